@@ -1,0 +1,13 @@
+# Every source folder is globbed, so adding a file needs no edit here.
+#   QUILLOX_DSP_SOURCES: engine/ and speech/, headless, no editor code.
+#   QUILLOX_APP_SOURCES: core/, family/ and editor/.
+
+set(QUILLOX_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
+
+file(GLOB_RECURSE QUILLOX_DSP_SOURCES CONFIGURE_DEPENDS
+     "${QUILLOX_SOURCE_ROOT}/engine/*.cpp" "${QUILLOX_SOURCE_ROOT}/speech/*.cpp")
+file(GLOB_RECURSE QUILLOX_APP_SOURCES CONFIGURE_DEPENDS
+     "${QUILLOX_SOURCE_ROOT}/core/*.cpp" "${QUILLOX_SOURCE_ROOT}/family/*.cpp"
+     "${QUILLOX_SOURCE_ROOT}/editor/*.cpp")
+
+set(QUILLOX_ALL_SOURCES ${QUILLOX_DSP_SOURCES} ${QUILLOX_APP_SOURCES})

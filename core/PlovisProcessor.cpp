@@ -1,0 +1,277 @@
+#include "core/PlovisProcessor.h"
+
+#include "core/Parameters.h"
+#include "editor/PlovisEditor.h"
+
+#include <cmath>
+
+const std::array<const char*, PlovisProcessor::numRawParams> PlovisProcessor::rawParamIds {
+    "order", "timing", "tempo", "step", "length", "spread", "xor", "rotate", "drift", "voice", "padSound", "pad",
+    "scale", "range", "decay", "bits", "drive", "tone", "width", "space", "size", "shimmer", "echo", "output",
+    "keyRoot", "keyMode", "modWheel", "chord", "velocity", "robot", "robotSays", "robotTiming", "robotLevel",
+    "eqLow", "eqMud", "eqAir", "mixLetters", "mixNumbers", "mixSymbols", "robotLilt"
+};
+
+const std::array<const char*, PlovisProcessor::numSwitchParams> PlovisProcessor::switchParamIds {
+    "followTempo", "keyLock", "stopOnRelease", "hold", "autoVibrato", "readOn"
+};
+
+namespace
+{
+    constexpr double defaultSampleRate = 44100.0;
+    constexpr float quietPeak = 0.0005f;
+    constexpr double meterTimeConstantSeconds = 0.3;
+} // namespace
+
+PlovisProcessor::PlovisProcessor()
+    : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "PLOVIS", Plovis::createParameterLayout())
+{
+    for (size_t i = 0; i < rawParams.size(); ++i)
+        rawParams[i] = apvts.getRawParameterValue (rawParamIds[i]);
+
+    apvts.addParameterListener ("robotTiming", this);
+
+    for (size_t i = 0; i < switchParams.size(); ++i)
+        switchParams[i] = dynamic_cast<qev::SnappedBool*> (apvts.getParameter (switchParamIds[i]));
+
+    engine.prepare (defaultSampleRate);
+    applyTextToEngine (getText());
+    triggerAsyncUpdate();
+}
+
+PlovisProcessor::~PlovisProcessor()
+{
+    // A host may destroy us off the message thread; no report may run on members being destroyed.
+    cancelPendingUpdate();
+    apvts.removeParameterListener ("robotTiming", this);
+}
+
+const juce::String PlovisProcessor::getName() const { return "QUILLOX"; }
+
+void PlovisProcessor::prepareToPlay (double sampleRate, int)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+
+        engine.prepare (sampleRate);
+        runningSampleCount = 0;
+        sustainDown = false;
+        releasePending.fill (false);
+
+        for (int key = 0; key < numKeys; ++key)
+        {
+            latched[(size_t) key] = false;
+            releaseNote (key);
+        }
+    }
+
+    // Outside the lock: a host may re-enter prepareToPlay from inside the latency report.
+    setLatencySamples (computeLatencySamples());
+}
+
+void PlovisProcessor::releaseResources() {}
+
+double PlovisProcessor::getTailLengthSeconds() const { return 10.0; }
+bool PlovisProcessor::acceptsMidi() const { return true; }
+bool PlovisProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* PlovisProcessor::createEditor() { return new PlovisEditor (*this); }
+bool PlovisProcessor::hasEditor() const { return true; }
+
+bool PlovisProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+//==============================================================================
+void PlovisProcessor::renderSpan (juce::AudioBuffer<float>& buffer, int from, int to)
+{
+    if (to > from)
+        engine.render (buffer.getWritePointer (0, from), buffer.getWritePointer (1, from), to - from);
+}
+
+void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    buffer.clear();
+
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    const int numSamples = buffer.getNumSamples();
+
+    // Before the host prepares us the engine runs at its default rate; the framework's rate is 0 then.
+    const double sampleRate = engine.getSampleRate();
+
+    // Host position.
+    double tempo = 120.0;
+    bool playing = false;
+    bool hasPosition = false;
+    bool jumpedBack = false;
+    double hostSeconds = 0.0;
+    int wrapSample = -1;
+
+    if (auto* playHead = getPlayHead())
+    {
+        if (const auto position = playHead->getPosition())
+        {
+            if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 1.0)
+                tempo = *bpm;
+
+            if (const auto sig = position->getTimeSignature(); sig.hasValue() && sig->numerator > 0 && sig->denominator > 0)
+            {
+                timeSigNumerator = sig->numerator;
+                timeSigDenominator = sig->denominator;
+            }
+
+            playing = position->getIsPlaying();
+
+            if (const auto ppq = position->getPpqPosition(); playing && ppq.hasValue())
+            {
+                hasPosition = true;
+                jumpedBack = expectedPpqAtBlockEnd >= 0.0 && *ppq < expectedPpqAtBlockEnd - 0.01;
+                hostSeconds = *ppq * 60.0 / tempo;
+                expectedPpqAtBlockEnd = numSamples / sampleRate * tempo / 60.0 + *ppq;
+
+                const auto loop = position->getLoopPoints();
+
+                if (position->getIsLooping() && loop.hasValue() && loop->ppqEnd > loop->ppqStart
+                    && *ppq < loop->ppqEnd && expectedPpqAtBlockEnd > loop->ppqEnd + 1e-9)
+                {
+                    const auto at = std::floor ((loop->ppqEnd - *ppq) * 60.0 / tempo * sampleRate);
+                    wrapSample = (int) juce::jlimit (0.0, (double) (numSamples - 1), at);
+                }
+            }
+        }
+    }
+
+    const bool transportStarted = playing && ! hostWasPlaying;
+    hostWasPlaying = playing;
+
+    if (! playing)
+        expectedPpqAtBlockEnd = -1.0;
+
+    const juce::SpinLock::ScopedLockType lock (engineLock);
+
+    hostBpm = tempo;
+    engine.settings = snapshotSettings (hostBpm);
+    engine.listener = this;
+
+    if (! switchParams[sHold]->isOn())
+        releaseLatchedNotes();
+
+    if (hasPosition)
+        followSongClock (hostSeconds);
+
+    // Song restart. A Restart request is consumed by any restart, so it never fires twice.
+    const bool wrapHandledLastBlock = std::exchange (loopWrapHandled, false);
+    const bool restartForTransport = transportStarted || (jumpedBack && ! wrapHandledLastBlock);
+    const bool restartRequested = songRestartRequested.exchange (false);
+
+    if (restartForTransport || restartRequested)
+        engine.restartSong();
+
+    transportJumped = transportStarted || jumpedBack;
+
+    // A load that arrives while the output is already quiet needs no fade.
+    if (outputMuted || transportInfo.outputPeak.load() < quietPeak)
+    {
+        if (loadingState.exchange (false))
+            outputMuted = true;
+
+        if (stateChanged.exchange (false))
+            allNotesOff();
+    }
+
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    int rendered = 0;
+
+    const auto renderUpToWrap = [&] (int position)
+    {
+        if (wrapSample >= 0 && position >= wrapSample)
+        {
+            renderSpan (buffer, rendered, wrapSample);
+            rendered = std::max (rendered, wrapSample);
+            engine.restartSong();
+            transportJumped = true;
+            loopWrapHandled = true;
+            wrapSample = -1;
+        }
+    };
+
+    for (const auto metadata : midi)
+    {
+        const int position = juce::jlimit (0, numSamples, metadata.samplePosition);
+        renderUpToWrap (position);
+        renderSpan (buffer, rendered, position);
+        rendered = std::max (rendered, position);
+        handleMidiMessage (metadata.getMessage());
+    }
+
+    renderUpToWrap (numSamples);
+    renderSpan (buffer, rendered, numSamples);
+
+    // Output level, applied per block.
+    const float outputDb = rawValue (pOutput);
+    buffer.applyGain (outputDb > -100.0f ? std::pow (10.0f, outputDb / 20.0f) : 0.0f);
+
+    // Load fade: one block down to silence, then silent until the load has finished.
+    if (loadingState.exchange (false) || (stateChanged.load() && ! outputMuted))
+    {
+        const float g0 = outputMuted ? 0.0f : 1.0f;
+        buffer.applyGainRamp (0, numSamples, g0, 0.0f);
+        outputMuted = true;
+    }
+    else if (outputMuted)
+    {
+        buffer.clear();
+    }
+
+    if (stateChanged.exchange (false))
+        allNotesOff();
+
+    runningSampleCount += numSamples;
+    transportInfo.sampleCountAtBlockEnd = runningSampleCount;
+    transportInfo.timeStampMs = juce::Time::getMillisecondCounterHiRes();
+    transportInfo.blockLength = numSamples;
+
+    float peak = 0.0f;
+
+    if (! buffer.hasBeenCleared())
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            peak = std::max (peak, buffer.getMagnitude (channel, 0, numSamples));
+
+    float held = transportInfo.outputPeak.load();
+
+    if (numSamples > 0)
+        held *= (float) std::exp (-numSamples / (sampleRate * meterTimeConstantSeconds));
+
+    transportInfo.outputPeak = std::max (held, peak);
+}
+
+void PlovisProcessor::followSongClock (double hostSeconds)
+{
+    engine.followHostTempo (hostBpm);
+    engine.followHostPosition (hostSeconds);
+}
+
+//==============================================================================
+int PlovisProcessor::getNumPrograms() { return 1; }
+int PlovisProcessor::getCurrentProgram() { return 0; }
+void PlovisProcessor::setCurrentProgram (int) {}
+const juce::String PlovisProcessor::getProgramName (int) { return "Default"; }
+void PlovisProcessor::changeProgramName (int, const juce::String&) {}
+
+void PlovisProcessor::getStateInformation (juce::MemoryBlock&) {}
+void PlovisProcessor::setStateInformation (const void*, int) {}
+
+void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent&) {}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PlovisProcessor();
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "core/SnappedBool.h"
+#include "engine/Engine.h"
+#include "engine/ReadEvent.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+/** The audio processor every format client drives.
+
+    The host's audio thread calls processBlock, which holds engineLock for the whole block; the
+    message thread builds it, asks for its editor, programs and state, and sets the text. Values
+    shared without the lock are atomics.
+*/
+class PlovisProcessor : public juce::AudioProcessor,
+                        public Plovis::ReadListener,
+                        private juce::AsyncUpdater,
+                        private juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    PlovisProcessor();
+    ~PlovisProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void handleReadEvent (const Plovis::ReadEvent& event) override;
+
+    //==============================================================================
+    // Text (message thread).
+    juce::String getText() const;
+    void setText (const juce::String& newText);
+
+    /** True when the robot's words need the as-typed reading order. Safe on any thread. */
+    bool robotNeedsTypedOrder() const;
+
+    /** Latency in samples for the current robot timing at the engine's rate. */
+    int computeLatencySamples() const;
+
+    //==============================================================================
+    // Values published at the end of every block for the editor.
+    struct TransportInfo
+    {
+        std::atomic<int64_t> sampleCountAtBlockEnd { 0 };
+        std::atomic<double> timeStampMs { 0.0 };
+        std::atomic<int32_t> blockLength { 0 };
+        std::atomic<float> outputPeak { 0.0f };
+    };
+
+    static constexpr int numKeys = 128;
+    static constexpr int maxChordNotes = 4;
+    static constexpr const char* defaultText = "the river remembers every stone it has passed over";
+
+    juce::MidiKeyboardState keyboardState;
+    juce::AudioProcessorValueTreeState apvts;
+
+    std::atomic<bool> latencyCheckPending { false };
+    std::atomic<int32_t> timeSigNumerator { 4 }, timeSigDenominator { 4 };
+    std::atomic<bool> nonParameterStateChanged { false };
+    std::atomic<bool> programChanged { true };
+    int32_t stateGeneration = 0;
+
+    std::atomic<bool> songRestartRequested { false };
+    std::atomic<bool> loadingState { false };
+    std::atomic<bool> stateChanged { false };
+
+    std::array<std::atomic<int32_t>, numKeys> soundingCounts {};
+    std::atomic<float> modWheelValue { 0.0f };
+
+    const TransportInfo& getTransportInfo() const noexcept { return transportInfo; }
+
+private:
+    //==============================================================================
+    void handleAsyncUpdate() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    Plovis::Settings snapshotSettings (double bpm) const;
+    void applyTextToEngine (const juce::String& text);
+
+    // Note input, audio thread, under engineLock.
+    void handleMidiMessage (const juce::MidiMessage& message);
+    void startNote (int key, float velocity);
+    void releaseNote (int key);
+    void releaseLatchedNotes();
+    void allNotesOff();
+
+    void followSongClock (double hostSeconds);
+    void renderSpan (juce::AudioBuffer<float>& buffer, int from, int to);
+
+    float rawValue (int index) const noexcept { return rawParams[(size_t) index]->load(); }
+    int rawIndex (int index) const noexcept { return juce::roundToInt (rawValue (index)); }
+
+    //==============================================================================
+    bool transportJumped = false;
+    bool loopWrapHandled = false;
+
+    Plovis::Engine engine;
+    juce::SpinLock engineLock;
+
+    juce::StringArray factoryTexts;
+
+public:
+    /** Order of rawParams; choice and integer values are read as the nearest integer. */
+    enum RawParam
+    {
+        pOrder, pTiming, pTempo, pStep, pLength, pSpread, pXor, pRotate, pDrift, pVoice, pPadSound, pPad,
+        pScale, pRange, pDecay, pBits, pDrive, pTone, pWidth, pSpace, pSize, pShimmer, pEcho, pOutput,
+        pKeyRoot, pKeyMode, pModWheel, pChord, pVelocity, pRobot, pRobotSays, pRobotTiming, pRobotLevel,
+        pEqLow, pEqMud, pEqAir, pMixLetters, pMixNumbers, pMixSymbols, pRobotLilt, numRawParams
+    };
+
+    enum SwitchParam { sFollowTempo, sKeyLock, sStopOnRelease, sHold, sAutoVibrato, sReadOn, numSwitchParams };
+
+    static const std::array<const char*, numRawParams> rawParamIds;
+    static const std::array<const char*, numSwitchParams> switchParamIds;
+
+private:
+    std::array<std::atomic<float>*, numRawParams> rawParams {};
+    std::array<qev::SnappedBool*, numSwitchParams> switchParams {};
+
+    TransportInfo transportInfo;
+    int64_t runningSampleCount = 0;
+
+    bool outputMuted = false;
+    bool hostWasPlaying = false;
+    double expectedPpqAtBlockEnd = -1.0;
+    double hostBpm = 120.0;
+
+    bool sustainDown = false;
+    std::array<bool, numKeys> releasePending {};
+    std::array<bool, numKeys> latched {};
+    std::array<std::array<int32_t, maxChordNotes>, numKeys> chordNotes {};
+    std::array<int32_t, numKeys> chordNoteCounts {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlovisProcessor)
+};

@@ -1,0 +1,53 @@
+#include "core/Parameters.h"
+#include "core/PlovisProcessor.h"
+
+juce::String PlovisProcessor::getText() const
+{
+    return apvts.state.getProperty ("text", defaultText).toString();
+}
+
+void PlovisProcessor::setText (const juce::String& newText)
+{
+    if (newText == getText())
+        return;
+
+    apvts.state.setProperty ("text", newText, nullptr);
+    ++stateGeneration;
+    applyTextToEngine (newText);
+    nonParameterStateChanged = true;
+    triggerAsyncUpdate();
+}
+
+void PlovisProcessor::applyTextToEngine (const juce::String&)
+{
+}
+
+bool PlovisProcessor::robotNeedsTypedOrder() const
+{
+    const int timing = rawIndex (pRobotTiming);
+    return rawIndex (pRobot) >= 1 && rawIndex (pRobotSays) != 2 && (timing == 0 || timing == 1);
+}
+
+int PlovisProcessor::computeLatencySamples() const
+{
+    if (rawIndex (pRobotTiming) != Plovis::robotTimingSingEarly)
+        return 0;
+
+    return (int) std::llround (std::max (engine.getSampleRate(), 1.0) * 0.12);
+}
+
+void PlovisProcessor::parameterChanged (const juce::String&, float)
+{
+    latencyCheckPending = true;
+    triggerAsyncUpdate();
+}
+
+void PlovisProcessor::handleAsyncUpdate()
+{
+    if (latencyCheckPending.exchange (false))
+        setLatencySamples (computeLatencySamples());
+
+    updateHostDisplay (ChangeDetails {}
+                           .withProgramChanged (programChanged.exchange (false))
+                           .withNonParameterStateChanged (nonParameterStateChanged.exchange (false)));
+}
