@@ -268,7 +268,15 @@ void PlovisProcessor::changeProgramName (int, const juce::String&) {}
 void PlovisProcessor::getStateInformation (juce::MemoryBlock&) {}
 void PlovisProcessor::setStateInformation (const void*, int) {}
 
-void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent&) {}
+void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent& event)
+{
+    readEvents.push (event);
+}
+
+int PlovisProcessor::popReadEvents (Plovis::ReadEvent* destination, int maximum)
+{
+    return readEvents.pop (destination, maximum);
+}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReadEventQueue.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
@@ -45,6 +46,11 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void handleReadEvent (const Plovis::ReadEvent& event) override;
+
+    /** Copies up to maximum of the oldest waiting read events into destination, oldest first;
+        returns how many. Message thread (the only reader).
+    */
+    int popReadEvents (Plovis::ReadEvent* destination, int maximum);
 
     //==============================================================================
     // Text (message thread).
@@ -151,6 +157,8 @@ private:
     std::array<bool, numKeys> latched {};
     std::array<std::array<int32_t, maxChordNotes>, numKeys> chordNotes {};
     std::array<int32_t, numKeys> chordNoteCounts {};
+
+    Plovis::ReadEventQueue readEvents;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlovisProcessor)
 };

@@ -20,6 +20,11 @@ void PlovisProcessor::setText (const juce::String& newText)
 
 void PlovisProcessor::applyTextToEngine (const juce::String&)
 {
+    const juce::SpinLock::ScopedLockType lock (engineLock);
+
+    // A new text restarts the robot's song from its first word; playing ripples read on.
+    engine.clearRobotWords();
+    engine.restartSong();
 }
 
 bool PlovisProcessor::robotNeedsTypedOrder() const

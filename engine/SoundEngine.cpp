@@ -1,0 +1,76 @@
+#include "engine/SoundEngine.h"
+
+#include <algorithm>
+
+namespace Plovis
+{
+
+void SoundEngine::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    cleanBus.assign ((size_t) maxChunk, 0.0f);
+    align.prepare (sampleRate);
+    reset();
+}
+
+void SoundEngine::reset() noexcept
+{
+    now = 0;
+    align.clear();
+    std::fill (cleanBus.begin(), cleanBus.end(), 0.0f);
+}
+
+void SoundEngine::setSpeechBuses (const float* left, const float* right) noexcept
+{
+    speechLeftIn = left;
+    speechRightIn = right;
+}
+
+void SoundEngine::render (float* left, float* right, int numSamples) noexcept
+{
+    std::fill (left, left + numSamples, 0.0f);
+    std::fill (right, right + numSamples, 0.0f);
+    std::fill (cleanBus.begin(), cleanBus.begin() + numSamples, 0.0f);
+
+    renderSounds (left, right, numSamples);
+    renderPad (left, right, numSamples);
+
+    // The speech was planned a lead ahead of the beat; everything else waits for it.
+    align.process (left, right, cleanBus.data(), numSamples, latency);
+
+    addSpeech (left, right, numSamples);
+    now += numSamples;
+
+    applyDrive (left, right, numSamples);
+    applyReverb (left, right, numSamples);
+    applyOutputStage (left, right, numSamples);
+}
+
+void SoundEngine::addSpeech (float* left, float* right, int numSamples) const noexcept
+{
+    if (speechLeftIn == nullptr || speechRightIn == nullptr)
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] += speechLeftIn[i];
+        right[i] += speechRightIn[i];
+    }
+}
+
+// The character sounds add themselves here (not built yet).
+void SoundEngine::renderSounds (float*, float*, int) noexcept {}
+
+// The pad adds itself here (not built yet).
+void SoundEngine::renderPad (float*, float*, int) noexcept {}
+
+// Drive (not built yet).
+void SoundEngine::applyDrive (float*, float*, int) noexcept {}
+
+// Reverb with shimmer (not built yet).
+void SoundEngine::applyReverb (float*, float*, int) noexcept {}
+
+// Soft clip and bit reduction (not built yet).
+void SoundEngine::applyOutputStage (float*, float*, int) noexcept {}
+
+} // namespace Plovis
