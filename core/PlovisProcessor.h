@@ -95,6 +95,9 @@ public:
 
     const TransportInfo& getTransportInfo() const noexcept { return transportInfo; }
 
+    /** The engine, for inspection while no block runs (for example between blocks in a test). */
+    const Plovis::Engine& getEngine() const noexcept { return engine; }
+
 private:
     //==============================================================================
     void handleAsyncUpdate() override;
