@@ -1,5 +1,6 @@
 #include "core/PlovisProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,7 @@
 namespace
 {
 using Plovis::Settings;
-
-void setPlain (PlovisProcessor& processor, const char* id, float plainValue)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
+using quilloxtest::setPlain;
 
 // Reads one field of the record as a number, whatever its type.
 template <typename T>
@@ -69,7 +64,7 @@ const std::vector<SnapshotCase>& snapshotCases()
         { "decay 50", { { "decay", 50 } }, 0, 120, field (&Settings::decayFactor), 1.0 },
         { "decay 100", { { "decay", 100 } }, 0, 120, field (&Settings::decayFactor), 4.0 },
         { "tone 0", { { "tone", 0 } }, 0, 120, field (&Settings::toneHz), 300 },
-        { "tone 80", { { "tone", 80 } }, 0, 120, field (&Settings::toneHz), 7937.6, 0.1 },
+        { "tone 80", { { "tone", 80 } }, 0, 120, field (&Settings::toneHz), 7936.74, 0.01 },
         { "tone 100", { { "tone", 100 } }, 0, 120, field (&Settings::toneHz), 18000, 1e-6 },
 
         // Mix gains.
@@ -176,7 +171,7 @@ TEST (SettingsSnapshot, DefaultParametersOverwriteTheRecordsPlaceholders)
     PlovisProcessor processor;
     const auto s = processor.snapshotSettings (120);
     EXPECT_DOUBLE_EQ (s.spread, 0);
-    EXPECT_NEAR (s.toneHz, 7937.6, 0.1);
+    EXPECT_NEAR (s.toneHz, 7936.74, 0.01);
     EXPECT_TRUE (s.stopOnRelease);
     EXPECT_EQ (s.timing, 1);
     EXPECT_DOUBLE_EQ (s.echo, 0.3);
@@ -196,7 +191,7 @@ TEST (SettingsSnapshot, UnusableRawValuesBecomeDefaultsOrAreClamped)
         { "eqAir", -inf, field (&Settings::eqAirDb), 0 },
         { "tempo", nan, field (&Settings::bpm), 120 },
         { "tempo", 1000, field (&Settings::bpm), 180 },
-        { "tone", nan, [] (const Settings& s) { return std::round (s.toneHz); }, 7938 },
+        { "tone", nan, [] (const Settings& s) { return std::round (s.toneHz); }, 7937 },
         { "decay", -inf, field (&Settings::decayFactor), 1 },
         { "echo", 300, field (&Settings::echo), 0.85 },
         { "xor", inf, field (&Settings::xorMask), 0 },
