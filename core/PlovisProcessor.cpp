@@ -31,6 +31,8 @@ PlovisProcessor::PlovisProcessor()
     for (size_t i = 0; i < rawParams.size(); ++i)
         rawParams[i] = apvts.getRawParameterValue (rawParamIds[i]);
 
+    readRawLimits();
+
     apvts.addParameterListener ("robotTiming", this);
 
     for (size_t i = 0; i < switchParams.size(); ++i)
