@@ -45,7 +45,7 @@ namespace
         }
 
         if (std::all_of (out.begin(), out.end(), [] (char32_t c) { return c == blank; }))
-            out = U".";
+            out.assign (1, U'.');
 
         return out;
     }
@@ -59,7 +59,7 @@ namespace
                 alphabet.push_back (c);
 
         if (alphabet.empty())
-            alphabet = U"01";
+            alphabet.assign (U"01", 2);
 
         return alphabet + U".:+*#%01";
     }
