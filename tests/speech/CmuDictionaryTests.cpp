@@ -71,6 +71,7 @@ TEST_F (CmuDictionary, LookupsWithFallBacks)
         { "yolka", false, "IY0 AA1 L K AE1" },
         { "bbc", true, "B IY2 B IY0 S IY1" },
         { "can't", false, "K AE1 N T" },
+        { "mmmm", false, "EH1 M" },             // "mm" is no interjection: cut to "m"
     };
 
     for (const auto& c : cases)

@@ -1,4 +1,5 @@
 #include "speech/Dictionary.h"
+#include "support/StandInDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +186,15 @@ TEST (DictionaryLookupEmpty, BeforeTheParseEverythingGoesToTheRules)
     EXPECT_EQ (empty.lookup ("hello", false), "HH EH0 L OW1");
     EXPECT_EQ (empty.lookup ("sooo", false), "S UW1 AA1");
     EXPECT_EQ (empty.lookup ("bbc", true), "B IY1 B IY1 S IY1");
+}
+
+TEST (StandInDictionary, KnowsTheDefaultText)
+{
+    const auto d = dictionaryOf (Plovis::testing::standInDictionaryText);
+    EXPECT_GT (d.size(), 30u);
+    for (const char* word : { "the", "river", "remembers", "every", "stone", "it", "has", "passed", "over" })
+        EXPECT_TRUE (d.find (word)) << word;
+
+    EXPECT_EQ (entryOf (d, "river"), "R IH1 V ER0");
+    EXPECT_EQ (d.lookup ("hello", false), "HH EH0 L OW1");
 }
