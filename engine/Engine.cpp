@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/CleanBusJoin.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,9 +29,7 @@ void Engine::prepare (double newSampleRate)
     speechLeft.assign ((size_t) maxChunk, 0.0f);
     speechRight.assign ((size_t) maxChunk, 0.0f);
 
-    const auto echoLength = (size_t) std::ceil (2.0 * sampleRate) + 4;
-    echoLineLeft.assign (echoLength, 0.0f);
-    echoLineRight.assign (echoLength, 0.0f);
+    toneEcho.prepare (sampleRate);
 
     rippleList.reserve ((size_t) maxRipples);
     mutatedCells.reserve (mutationListCapacity);
@@ -47,13 +47,13 @@ void Engine::prepare (double newSampleRate)
     rippleList.clear();
     robot.clearForPrepare();
 
-    clearEcho();
+    toneEcho.reset();
     sampleClock = 0;
     timeOffset = 0.0;
     lastTempo = 0.0;
 
-    // The coefficients were computed for the old rate.
-    eqValid = false;
+    // The equaliser's coefficients were designed for the old rate; its histories may stay.
+    equaliser.prepare (sampleRate);
 
     prepared = true;
 }
@@ -71,15 +71,7 @@ void Engine::reset()
 
     rippleList.clear();
     robot.clearForReset();
-    clearEcho();
-}
-
-void Engine::clearEcho() noexcept
-{
-    std::fill (echoLineLeft.begin(), echoLineLeft.end(), 0.0f);
-    std::fill (echoLineRight.begin(), echoLineRight.end(), 0.0f);
-    echoWriteLeft = echoWriteRight = 0;
-    echoDelay = -1.0;
+    toneEcho.reset();
 }
 
 //==============================================================================
@@ -197,14 +189,20 @@ void Engine::renderSpeechVoices (int)
     soundEngine.setSpeechBuses (nullptr, nullptr);
 }
 
-// Tone low-pass and ping-pong echo (not built yet).
-void Engine::applyToneAndEcho (float*, float*, int) {}
+void Engine::applyToneAndEcho (float* left, float* right, int numSamples)
+{
+    toneEcho.process (left, right, numSamples, settings.toneHz, settings.echo, settings.bpm, settings.stepBeats);
+}
 
-// The clean bus joining through its soft clipper (not built yet).
-void Engine::joinCleanBus (float*, float*, int) {}
+void Engine::joinCleanBus (float* left, float* right, int numSamples)
+{
+    Plovis::joinCleanBus (left, right, soundEngine.cleanBus.data(), numSamples);
+}
 
-// Three-band equaliser (not built yet).
-void Engine::applyEqualiser (float*, float*, int) {}
+void Engine::applyEqualiser (float* left, float* right, int numSamples)
+{
+    equaliser.process (left, right, numSamples, settings.eqLowDb, settings.eqMudDb, settings.eqAirDb);
+}
 
 //==============================================================================
 void Engine::noteOn (int rippleId, int note, double velocity)
@@ -219,6 +217,7 @@ void Engine::noteOn (int rippleId, int note, double velocity)
     Ripple ripple;
     ripple.rippleId = rippleId;
     ripple.note = note;
+    ripple.startColumn = std::clamp ((int) std::floor (field.columns * noteToFieldX (note)), 0, field.columns - 1);
     ripple.velocity = velocity;
     ripple.typedOrder = settings.typedOrder;
     ripple.soundGroup = ++soundGroupCounter;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/Equaliser.h"
+#include "engine/Field.h"
 #include "engine/ReadEvent.h"
 #include "engine/Ripple.h"
 #include "engine/RobotConductorState.h"
 #include "engine/Settings.h"
 #include "engine/SoundEngine.h"
+#include "engine/ToneEcho.h"
 #include "speech/Phoneme.h"
 
 #include <cstdint>
@@ -74,15 +77,12 @@ public:
     Settings settings;
     ReadListener* listener = nullptr;
 
-    // Equaliser: the gains its coefficients were last computed for.
-    double eqLastLowDb = 0.0, eqLastMudDb = 0.0, eqLastAirDb = 0.0;
-    bool eqValid = false;
+    Equaliser equaliser;
 
     double sampleRate = 48000.0;
     int64_t sampleClock = 0;
     int32_t soundGroupCounter = 0;
     double timeOffset = 0.0;             // song time = sampleClock / sampleRate + timeOffset
-    double echoDelay = -1.0;             // smoothed echo delay in samples, -1 unset
     double lastTempo = 0.0;              // the tempo last followed, 0 before the first
 
     uint32_t mutationRandom = 0x9E3779B9u;
@@ -95,11 +95,10 @@ public:
 
     std::vector<Phoneme> scrambleList;
 
+    Field field;
     SoundEngine soundEngine;
     std::vector<Ripple> rippleList;
-
-    std::vector<float> echoLineLeft, echoLineRight;
-    int32_t echoWriteLeft = 0, echoWriteRight = 0;
+    ToneEcho toneEcho;
 
     RobotConductorState robot;
 
@@ -121,7 +120,6 @@ private:
     void applyEqualiser (float* left, float* right, int numSamples);
 
     bool robotReads() const noexcept;
-    void clearEcho() noexcept;
     void sendRippleEnd (const Ripple& ripple, int64_t position);
     void send (const ReadEvent& event);
 

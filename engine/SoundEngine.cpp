@@ -10,6 +10,7 @@ void SoundEngine::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     cleanBus.assign ((size_t) maxChunk, 0.0f);
     align.prepare (sampleRate);
+    effects.prepare (sampleRate);
     reset();
 }
 
@@ -17,6 +18,7 @@ void SoundEngine::reset() noexcept
 {
     now = 0;
     align.clear();
+    effects.reset();
     std::fill (cleanBus.begin(), cleanBus.end(), 0.0f);
 }
 
@@ -41,9 +43,7 @@ void SoundEngine::render (float* left, float* right, int numSamples) noexcept
     addSpeech (left, right, numSamples);
     now += numSamples;
 
-    applyDrive (left, right, numSamples);
-    applyReverb (left, right, numSamples);
-    applyOutputStage (left, right, numSamples);
+    effects.process (left, right, numSamples, { bits, drive, reverbAmount, reverbSize, shimmer });
 }
 
 void SoundEngine::addSpeech (float* left, float* right, int numSamples) const noexcept
@@ -63,14 +63,5 @@ void SoundEngine::renderSounds (float*, float*, int) noexcept {}
 
 // The pad adds itself here (not built yet).
 void SoundEngine::renderPad (float*, float*, int) noexcept {}
-
-// Drive (not built yet).
-void SoundEngine::applyDrive (float*, float*, int) noexcept {}
-
-// Reverb with shimmer (not built yet).
-void SoundEngine::applyReverb (float*, float*, int) noexcept {}
-
-// Soft clip and bit reduction (not built yet).
-void SoundEngine::applyOutputStage (float*, float*, int) noexcept {}
 
 } // namespace Plovis

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/LatencyAlign.h"
+#include "engine/SoundEffects.h"
 
 #include <cstdint>
 #include <vector>
@@ -53,14 +54,12 @@ private:
     void renderSounds (float* left, float* right, int numSamples) noexcept;
     void renderPad (float* left, float* right, int numSamples) noexcept;
     void addSpeech (float* left, float* right, int numSamples) const noexcept;
-    void applyDrive (float* left, float* right, int numSamples) noexcept;
-    void applyReverb (float* left, float* right, int numSamples) noexcept;
-    void applyOutputStage (float* left, float* right, int numSamples) noexcept;
 
     const float* speechLeftIn = nullptr;
     const float* speechRightIn = nullptr;
 
     LatencyAlign align;
+    SoundEffects effects;
 };
 
 } // namespace Plovis

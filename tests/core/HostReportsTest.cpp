@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 using namespace ProcessorTest;
+using quilloxtest::renderBlock;
+using quilloxtest::setPlain;
 
 namespace
 {
@@ -42,11 +44,11 @@ TEST (HostReports, LatencyFollowsTheRobotTimingAndIsReportedOnlyWhenItChanges)
     for (const auto& c : cases)
     {
         ReportingProcessor p;
-        p.setParameterIndex ("robotTiming", c.from);
+        setPlain (*p.processor, "robotTiming", (float) c.from);
         runMessageLoopBriefly();
         p.host.reports.clear();
 
-        p.setParameterIndex ("robotTiming", c.to);
+        setPlain (*p.processor, "robotTiming", (float) c.to);
         runMessageLoopBriefly();
 
         EXPECT_EQ (p.processor->getLatencySamples(), c.expectedLatency) << c.from << " -> " << c.to;
@@ -57,7 +59,7 @@ TEST (HostReports, LatencyFollowsTheRobotTimingAndIsReportedOnlyWhenItChanges)
 TEST (HostReports, PrepareAppliesTheLatencyForTheNewRateAtOnce)
 {
     ReportingProcessor p;
-    p.setParameterIndex ("robotTiming", singEarly);
+    setPlain (*p.processor, "robotTiming", (float) singEarly);
     runMessageLoopBriefly();
     ASSERT_EQ (p.processor->getLatencySamples(), 5760);
 
@@ -78,9 +80,9 @@ TEST (HostReports, TheFirstReportSaysOnlyThatTheProgramChanged)
     processor->removeListener (&host);
 
     ASSERT_EQ (host.reports.size(), 2u);
-    EXPECT_TRUE (host.reports[0].details.programChanged);
-    EXPECT_FALSE (host.reports[0].details.nonParameterStateChanged);
-    EXPECT_FALSE (host.reports[1].details.programChanged);
+    EXPECT_TRUE (host.reports[0].programChanged);
+    EXPECT_FALSE (host.reports[0].nonParameterStateChanged);
+    EXPECT_FALSE (host.reports[1].programChanged);
 }
 
 TEST (HostReports, SeveralTextChangesBeforeTheReportGiveOneReport)
@@ -94,8 +96,8 @@ TEST (HostReports, SeveralTextChangesBeforeTheReportGiveOneReport)
     runMessageLoopBriefly();
 
     ASSERT_EQ (p.host.reports.size(), 1u);
-    EXPECT_TRUE (p.host.reports[0].details.nonParameterStateChanged);
-    EXPECT_FALSE (p.host.reports[0].details.latencyChanged);
+    EXPECT_TRUE (p.host.reports[0].nonParameterStateChanged);
+    EXPECT_FALSE (p.host.reports[0].latencyChanged);
     EXPECT_EQ (p.processor->stateGeneration, generation + 3);
     EXPECT_EQ (p.processor->getText(), "third");
 }
@@ -123,7 +125,8 @@ TEST (HostReports, AnEmptyTextIsStoredLikeAnyOther)
 
     EXPECT_EQ (p.processor->getText(), "");
     ASSERT_EQ (p.host.reports.size(), 1u);
-    EXPECT_TRUE (p.host.reports[0].details.nonParameterStateChanged);
+    EXPECT_TRUE (p.host.reports[0].nonParameterStateChanged);
 
-    p.processBlock (512);   // the engine renders on with it
+    renderBlock (*p.processor, 512);   // the engine renders on with it
+    EXPECT_EQ (p.processor->getEngine().field.text->text, U".");
 }

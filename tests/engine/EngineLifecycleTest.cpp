@@ -23,8 +23,7 @@ TEST (EngineLifecycle, PrepareRestartsTheClocksAndTheRandomStates)
     EXPECT_EQ (e.engine->mutationRandom, 1u);
     EXPECT_EQ (e.engine->timingRandom, 2u);
     EXPECT_EQ (e.engine->soundEngine.random, &e.engine->mutationRandom);
-    EXPECT_EQ (e.engine->echoDelay, -1.0);
-    EXPECT_EQ (e.engine->echoLineLeft.size(), (size_t) 88204);
+    EXPECT_EQ (e.engine->toneEcho.currentDelay(), -1.0);
     EXPECT_EQ (e.engine->speechLeft.size(), (size_t) Plovis::Engine::maxChunk);
 }
 
@@ -55,12 +54,14 @@ TEST (EngineLifecycle, PrepareEndsEveryRippleItRemovesOnTheNewClock)
 TEST (EngineLifecycle, PrepareAsksTheEqualiserForNewCoefficients)
 {
     PreparedEngine e (44100.0);
-    e.engine->eqValid = true;
-    e.engine->eqLastLowDb = 12.0;
+    e.engine->settings.eqLowDb = 12.0;
+    e.render (512);
+    ASSERT_TRUE (e.engine->equaliser.isActive());
 
     e.engine->prepare (96000.0);
 
-    EXPECT_FALSE (e.engine->eqValid);
+    // Designed again for 96 kHz at the next chunk, though the gains did not change.
+    EXPECT_FALSE (e.engine->equaliser.isActive());
 }
 
 TEST (EngineLifecycle, PrepareForgetsTheLastNoteOnTimeOfTheOldClock)

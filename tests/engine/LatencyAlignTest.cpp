@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -112,10 +113,11 @@ TEST (SoundEngine, SpeechJoinsAfterTheAlignmentSoItIsNotDelayed)
     sound->setSpeechBuses (speechLeft.data(), speechRight.data());
     sound->render (left.data(), right.data(), 512);
 
+    // The speech passes the output stage's soft clip, undelayed.
     EXPECT_EQ (firstNonZero (left), 10);
-    EXPECT_FLOAT_EQ (left[10], 0.5f);
+    EXPECT_FLOAT_EQ (left[10], std::tanh (0.8f * 0.5f));
     EXPECT_EQ (firstNonZero (right), 20);
-    EXPECT_FLOAT_EQ (right[20], -0.25f);
+    EXPECT_FLOAT_EQ (right[20], std::tanh (0.8f * -0.25f));
     EXPECT_EQ (sound->now, 512);
 
     // Without buses nothing is added.
