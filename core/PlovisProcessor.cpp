@@ -1,5 +1,6 @@
 #include "core/PlovisProcessor.h"
 
+#include "core/DictionaryLoading.h"
 #include "core/Parameters.h"
 #include "editor/PlovisEditor.h"
 
@@ -30,12 +31,15 @@ PlovisProcessor::PlovisProcessor()
     for (size_t i = 0; i < rawParams.size(); ++i)
         rawParams[i] = apvts.getRawParameterValue (rawParamIds[i]);
 
+    readRawLimits();
+
     apvts.addParameterListener ("robotTiming", this);
 
     for (size_t i = 0; i < switchParams.size(); ++i)
         switchParams[i] = dynamic_cast<qev::SnappedBool*> (apvts.getParameter (switchParamIds[i]));
 
     engine.prepare (defaultSampleRate);
+    Plovis::loadPronouncingDictionaryOnce();
     applyTextToEngine (getText());
     triggerAsyncUpdate();
 }
@@ -98,7 +102,15 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     buffer.clear();
 
     if (buffer.getNumChannels() < 2)
+    {
+        // Nothing can be rendered, but a note-off lost here would leave its note hanging.
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+
+        for (const auto metadata : midi)
+            handleMidiMessage (metadata.getMessage());
+
         return;
+    }
 
     const int numSamples = buffer.getNumSamples();
 
