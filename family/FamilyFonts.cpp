@@ -2,18 +2,35 @@
 
 #include "BinaryData.h"
 
+#include <cstring>
+
 namespace qev
 {
 namespace detail
 {
+namespace
+{
+// Only TrueType and OpenType outlines load everywhere the family ships (WOFF does not),
+// and the framework's Linux loader crashes on data that is no font at all.
+bool looksLikeTrueTypeOrOpenType (const void* data, size_t size)
+{
+    if (data == nullptr || size < 12)
+        return false;
+
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    const auto tagIs = [bytes] (const char* tag) { return std::memcmp (bytes, tag, 4) == 0; };
+    return tagIs ("\x00\x01\x00\x00") || tagIs ("OTTO") || tagIs ("true");
+}
+} // namespace
+
 juce::Typeface::Ptr loadTypefaceOrDefault (const void* data, size_t size)
 {
-    if (data != nullptr && size > 0)
+    if (looksLikeTrueTypeOrOpenType (data, size))
         if (auto typeface = juce::Typeface::createSystemTypefaceFor (data, size);
             typeface != nullptr && typeface->getName().isNotEmpty())
             return typeface;
 
-    return juce::Typeface::createSystemTypefaceFor (juce::Font (juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain));
+    return juce::Font (12.0f).getTypefacePtr();
 }
 
 juce::Font makeFont (juce::Typeface::Ptr typeface, float height)
