@@ -7,11 +7,11 @@
 
 PlovisEditor::PlovisEditor (PlovisProcessor& p)
     : PlovisContentHolder (p),
-      qev::ScaledEditor (p, PlovisContentHolder::content, windowName, minimumScale, maximumScale, defaultEditorScale())
+      qev::ScaledEditor (p, content, windowName, minimumScale, maximumScale, defaultEditorScale())
 {
     juce::Desktop::getInstance().addFocusChangeListener (&keysToHost);
 
-    PlovisContentHolder::content.onSizeMenu = [this] (juce::Component& target) { showSizeMenu (target); };
+    content.onSizeMenu = [this] (juce::Component& target) { showSizeMenu (target); };
 
     // The base's first resize ran before this class existed, so the size button has
     // not heard of it yet.
@@ -28,7 +28,7 @@ void PlovisEditor::resized()
 
 void PlovisEditor::showSizePercent()
 {
-    PlovisContentHolder::content.setSizePercent (juce::roundToInt (getWidth() / (double) PlovisContent::designWidth * 100.0));
+    content.setSizePercent (juce::roundToInt (getWidth() / (double) PlovisContent::designWidth * 100.0));
 }
 
 double PlovisEditor::defaultEditorScale()

@@ -16,7 +16,6 @@ struct PlovisContentHolder
 {
     explicit PlovisContentHolder (PlovisProcessor& processor) : content (processor) {}
 
-    // Named like the scalable base's own field, so the editor names it with this class.
     PlovisContent content;
 };
 

@@ -5,18 +5,18 @@
 
 namespace qev
 {
-ScaledEditor::ScaledEditor (juce::AudioProcessor& processor, juce::Component& contentToShow,
+ScaledEditor::ScaledEditor (juce::AudioProcessor& audioProcessor, juce::Component& contentToShow,
                             const juce::String& windowNameForZoom,
                             double minimumScale, double maximumScale, double defaultScale)
-    : juce::AudioProcessorEditor (processor),
-      content (contentToShow),
+    : juce::AudioProcessorEditor (audioProcessor),
+      shownContent (contentToShow),
       windowName (windowNameForZoom),
       minScale (minimumScale),
       maxScale (maximumScale),
       baseWidth (contentToShow.getWidth()),
       baseHeight (contentToShow.getHeight())
 {
-    addAndMakeVisible (content);
+    addAndMakeVisible (shownContent);
 
     constrainer.setFixedAspectRatio (baseWidth > 0 && baseHeight > 0 ? (double) baseWidth / baseHeight : 0.0);
     constrainer.setSizeLimits (juce::roundToInt (baseWidth * minScale), juce::roundToInt (baseHeight * minScale),
@@ -63,8 +63,8 @@ void ScaledEditor::resized()
 
     // The content always lays itself out at its design size; only its transform
     // follows the window.
-    content.setTransform (juce::AffineTransform::scale ((float) s));
-    content.setBounds (0, 0, baseWidth, baseHeight);
+    shownContent.setTransform (juce::AffineTransform::scale ((float) s));
+    shownContent.setBounds (0, 0, baseWidth, baseHeight);
 
     if (! constructing)
         storeZoom (windowName, detail::roundZoom (s));

@@ -16,7 +16,7 @@ class ScaledEditor : public juce::AudioProcessorEditor
 {
 public:
     /** The content must already have its design size; it is shown, not owned. */
-    ScaledEditor (juce::AudioProcessor& processor, juce::Component& contentToShow,
+    ScaledEditor (juce::AudioProcessor& audioProcessor, juce::Component& contentToShow,
                   const juce::String& windowNameForZoom,
                   double minimumScale, double maximumScale, double defaultScale);
 
@@ -38,7 +38,7 @@ public:
     int getDesignHeight() const noexcept { return baseHeight; }
 
 private:
-    juce::Component& content;
+    juce::Component& shownContent;  // not owned: the derived editor builds it first
     juce::String windowName;
     double minScale, maxScale;
     int baseWidth, baseHeight;
