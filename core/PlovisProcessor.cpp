@@ -1,5 +1,6 @@
 #include "core/PlovisProcessor.h"
 
+#include "core/DictionaryLoading.h"
 #include "core/Parameters.h"
 #include "editor/PlovisEditor.h"
 
@@ -38,6 +39,7 @@ PlovisProcessor::PlovisProcessor()
         switchParams[i] = dynamic_cast<qev::SnappedBool*> (apvts.getParameter (switchParamIds[i]));
 
     engine.prepare (defaultSampleRate);
+    Plovis::loadPronouncingDictionaryOnce();
     applyTextToEngine (getText());
     triggerAsyncUpdate();
 }
