@@ -49,11 +49,7 @@ void SoundEngine::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     cleanBus.assign (maxChunk, 0.0f);
 
-    const auto alignLength = (size_t) std::ceil (0.25 * sampleRate) + 4;
-    for (auto* line : { &alignLeft, &alignRight, &alignClean })
-        line->samples.assign (alignLength, 0.0f);
-
-    dcCoefficient = 1.0 - twoPi * 10.0 / sampleRate;
+    effects.prepare (sampleRate);
     defaultRelease = std::exp (-1.0 / (sampleRate * 0.045));
 
     sounds.clear();
@@ -71,14 +67,7 @@ void SoundEngine::reset()
     sounds.clear();
     padNotes.clear();
     now = 0;
-    dcX1Left = dcY1Left = dcX1Right = dcY1Right = 0.0;
-
-    for (auto* line : { &alignLeft, &alignRight, &alignClean })
-    {
-        std::fill (line->samples.begin(), line->samples.end(), 0.0f);
-        line->writePosition = 0;
-    }
-    alignDelay = 0;
+    effects.reset();
 
     // Descending, so that buffer 0 is handed out first.
     freeBuffers.clear();
@@ -276,107 +265,16 @@ void SoundEngine::render (float* left, float* right, int n)
     }
 
     renderPad (left, right, n);
-    alignForLatency (left, right, n);
-
-    if (speechLeftIn != nullptr && speechRightIn != nullptr)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            left[i] += speechLeftIn[i];
-            right[i] += speechRightIn[i];
-        }
-    }
-
     now += n;
 
-    applyDrive (left, right, n);
-    // The reverb runs between the drive and the output stage.
-    applyOutputStage (left, right, n);
-}
-
-void SoundEngine::alignForLatency (float* left, float* right, int n)
-{
-    if (latency < 1)
-    {
-        alignDelay = 0;
-        return;
-    }
-
-    const int length = (int) alignLeft.samples.size();
-    const int d = std::min (length - 2, (int) latency);
-
-    if (d != alignDelay)
-    {
-        for (auto* line : { &alignLeft, &alignRight, &alignClean })
-        {
-            std::fill (line->samples.begin(), line->samples.end(), 0.0f);
-            line->writePosition = 0;
-        }
-        alignDelay = d;
-    }
-
-    const auto delay = [length, d] (AlignLine& line, float* x, int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            line.samples[(size_t) line.writePosition] = x[i];
-            int read = line.writePosition - d;
-            if (read < 0)
-                read += length;
-            x[i] = line.samples[(size_t) read];
-            if (++line.writePosition >= length)
-                line.writePosition = 0;
-        }
-    };
-
-    delay (alignLeft, left, n);
-    delay (alignRight, right, n);
-    delay (alignClean, cleanBus.data(), n);
-}
-
-void SoundEngine::applyDrive (float* left, float* right, int n)
-{
-    if (drive <= 0.0)
-        return;
-
-    // Maps 0 to 0 and 0.06 to 0.06; the bias adds even harmonics and a DC offset the DC blocker removes.
-    const double f = std::pow (10.0, 1.6 * drive);
-    const double b = 0.35 * drive;
-    const double c = std::tanh (b);
-    const double k = 0.06 / (std::tanh (0.06 * f + b) - c);
-
-    for (auto* x : { left, right })
-        for (int i = 0; i < n; ++i)
-            x[i] = (float) ((std::tanh (x[i] * f + b) - c) * k);
-}
-
-void SoundEngine::applyOutputStage (float* left, float* right, int n)
-{
-    const double q = bits >= 16 ? 0.0 : std::pow (2.0, bits - 1);
-
-    const auto outputStage = [&] (float* x, double& x1, double& y1)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            double t = std::tanh (0.8 * x[i]);
-
-            if (q > 0.0)
-                t = std::floor (t * q + 0.5) / q;
-
-            if (drive > 0.0)
-            {
-                const double y = t - x1 + dcCoefficient * y1;
-                x1 = t;
-                y1 = y;
-                t = y;
-            }
-
-            x[i] = (float) t;
-        }
-    };
-
-    outputStage (left, dcX1Left, dcY1Left);
-    outputStage (right, dcX1Right, dcY1Right);
+    SoundEffects::Parameters p;
+    p.latency = latency;
+    p.bits = bits;
+    p.drive = drive;
+    p.reverbAmount = reverbAmount;
+    p.reverbSize = reverbSize;
+    p.shimmer = shimmer;
+    effects.process (left, right, cleanBus.data(), n, speechLeftIn, speechRightIn, p);
 }
 
 } // namespace Plovis

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sound.h"
+#include "engine/SoundEffects.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ public:
     void prepare (double sampleRate);
     void reset();
 
-    /** Renders the chunk's sounds, pad, alignment, speech and output stages into left and right (n <= 2048). */
+    /** Renders the chunk's sounds and pad, then its effect stages, into left and right (n <= 2048). */
     void render (float* left, float* right, int n);
 
     void startSound (int32_t kind, double frequency, double length, double gain, double pan, int32_t startOffset,
@@ -71,15 +72,10 @@ private:
     void setupNamedVoice (Sound& sound, VoiceBuffer& buffer, double decayScale);
     void addPartial (VoiceBuffer& buffer, double frequency, double amplitude, double decaySeconds, double fastShare);
     void renderPad (float* left, float* right, int n);
-    void alignForLatency (float* left, float* right, int n);
-    void applyDrive (float* left, float* right, int n);
-    void applyOutputStage (float* left, float* right, int n);
     double noise();
 
     std::vector<float> cleanBus;
     double sampleRate = 48000.0;
-    double dcCoefficient = 0.999;
-    double dcX1Left = 0, dcY1Left = 0, dcX1Right = 0, dcY1Right = 0;
 
     std::vector<VoiceBuffer> voiceBuffers;
     std::vector<int32_t> freeBuffers;
@@ -90,13 +86,8 @@ private:
     std::vector<Sound> sounds;
     std::vector<PadNote> padNotes;
 
-    struct AlignLine
-    {
-        std::vector<float> samples;
-        int32_t writePosition = 0;
-    };
-    AlignLine alignLeft, alignRight, alignClean;
-    int32_t alignDelay = 0;
+    /** Alignment, speech join, drive, reverb and output stage. */
+    SoundEffects effects;
 
     uint32_t ownRandom = 0x9E3779B9u;
 };
