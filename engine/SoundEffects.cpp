@@ -7,7 +7,6 @@ namespace Plovis
 
 void SoundEffects::prepare (double sampleRate)
 {
-    align.prepare (sampleRate);
     reverb.prepare (sampleRate);
     output.prepare (sampleRate);
     reverbRunning = false;
@@ -15,26 +14,13 @@ void SoundEffects::prepare (double sampleRate)
 
 void SoundEffects::reset() noexcept
 {
-    align.reset();
     reverb.reset();
     output.reset();
     reverbRunning = false;
 }
 
-void SoundEffects::process (float* left, float* right, float* clean, int n,
-                            const float* speechLeft, const float* speechRight, const Parameters& p) noexcept
+void SoundEffects::process (float* left, float* right, int n, const Parameters& p) noexcept
 {
-    align.process (left, right, clean, n, p.latency);
-
-    if (speechLeft != nullptr && speechRight != nullptr)
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            left[i] += speechLeft[i];
-            right[i] += speechRight[i];
-        }
-    }
-
     if (p.drive > 0.0)
     {
         const DriveCurve curve (p.drive);

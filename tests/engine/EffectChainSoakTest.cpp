@@ -73,7 +73,7 @@ namespace
                 clean[(size_t) i] = 0.5f * x;
             }
 
-            fx.process (left.data(), right.data(), clean.data(), chunk, nullptr, nullptr, p);
+            fx.process (left.data(), right.data(), chunk, p);
             echo.process (left.data(), right.data(), chunk, 18000, 0.85, 120, 0.25);
             joinCleanBus (left.data(), right.data(), clean.data(), chunk);
             eq.process (left.data(), right.data(), chunk, 12, 0, 12);

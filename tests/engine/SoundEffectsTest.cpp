@@ -13,25 +13,19 @@ namespace
 {
     struct Stereo
     {
-        std::vector<float> left, right, clean;
+        std::vector<float> left, right;
     };
 
-    Stereo stereo (const std::vector<float>& x) { return { x, x, std::vector<float> (x.size(), 0.0f) }; }
+    Stereo stereo (const std::vector<float>& x) { return { x, x }; }
 
-    void run (SoundEffects& fx, Stereo& s, const SoundEffects::Parameters& p, size_t from = 0, int chunk = 512,
-              const float* speechLeft = nullptr, const float* speechRight = nullptr)
+    void run (SoundEffects& fx, Stereo& s, const SoundEffects::Parameters& p, int chunk = 512)
     {
-        for (size_t i = from; i < s.left.size(); i += (size_t) chunk)
-        {
-            const int n = (int) std::min (s.left.size() - i, (size_t) chunk);
-            fx.process (s.left.data() + i, s.right.data() + i, s.clean.data() + i, n,
-                        speechLeft != nullptr ? speechLeft + i : nullptr, speechRight != nullptr ? speechRight + i : nullptr, p);
-        }
+        for (size_t i = 0; i < s.left.size(); i += (size_t) chunk)
+            fx.process (s.left.data() + i, s.right.data() + i, (int) std::min (s.left.size() - i, (size_t) chunk), p);
     }
 
     SoundEffects::Parameters withDrive (double drive) { SoundEffects::Parameters p; p.drive = drive; return p; }
     SoundEffects::Parameters withBits (int bits) { SoundEffects::Parameters p; p.bits = bits; return p; }
-    SoundEffects::Parameters withLatency (int latency) { SoundEffects::Parameters p; p.latency = latency; return p; }
 
     SoundEffects::Parameters withReverb (double amount)
     {
@@ -156,58 +150,6 @@ TEST (BitReduction, OutputTakesOnlyTheLevelsOfItsDepth)
     auto s = stereo (ramp);
     run (two, s, withBits (2));
     EXPECT_EQ (std::set<float> (s.left.begin(), s.left.end()), (std::set<float> { -1.0f, -0.5f, 0.0f, 0.5f, 1.0f }));
-}
-
-TEST (LatencyAlign, SingEarlyDelaysSoundsAndCleanBusButNotSpeech)
-{
-    const double sr = 48000;
-    const int lead = 5760;
-    SoundEffects fx;
-    fx.prepare (sr);
-    EXPECT_EQ (fx.getAlign().getLineLength(), 12004);
-
-    Stereo s { std::vector<float> (8192, 0.0f), std::vector<float> (8192, 0.0f), std::vector<float> (8192, 0.0f) };
-    s.left[0] = s.right[0] = s.clean[0] = 0.5f;
-    std::vector<float> speech (8192, 0.0f);
-    speech[100] = 0.25f;
-
-    run (fx, s, withLatency (lead), 0, 512, speech.data(), speech.data());
-
-    for (auto* y : { &s.left, &s.right })
-    {
-        EXPECT_FLOAT_EQ ((*y)[100], std::tanh (0.8f * 0.25f));
-        EXPECT_FLOAT_EQ ((*y)[lead], std::tanh (0.8f * 0.5f));
-        EXPECT_EQ (peak (*y, 101, lead - 101), 0.0);
-    }
-
-    EXPECT_EQ (s.clean[lead], 0.5f);
-    EXPECT_EQ (peak (s.clean, 0, lead), 0.0);
-
-    SoundEffects rate44;
-    rate44.prepare (44100);
-    EXPECT_EQ (rate44.getAlign().getLineLength(), 11029);
-}
-
-TEST (LatencyAlign, ALatencyChangeClearsTheLinesInsteadOfPlayingStaleSamples)
-{
-    SoundEffects fx;
-    fx.prepare (48000);
-    Stereo s { std::vector<float> (24000, 0.5f), std::vector<float> (24000, 0.5f), std::vector<float> (24000, 0.5f) };
-
-    SoundEffects::Parameters p = withLatency (5760);
-    run (fx, s, p, 0, 512);
-
-    Stereo next { std::vector<float> (8000, 0.5f), std::vector<float> (8000, 0.5f), std::vector<float> (8000, 0.5f) };
-    run (fx, next, withLatency (4000));
-
-    EXPECT_EQ (peak (next.clean, 0, 4000), 0.0);
-    EXPECT_EQ (next.clean[4000], 0.5f);
-    EXPECT_EQ (fx.getAlign().getDelay(), 4000);
-
-    // Latency 0 passes everything straight through.
-    Stereo none { std::vector<float> (512, 0.5f), std::vector<float> (512, 0.5f), std::vector<float> (512, 0.5f) };
-    run (fx, none, withLatency (0));
-    EXPECT_EQ (none.clean[0], 0.5f);
 }
 
 TEST (ReverbStage, AtZeroTheDryPassesUntouchedAndSwitchedBackOnNoOldTailReturns)
