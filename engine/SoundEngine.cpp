@@ -49,6 +49,10 @@ void SoundEngine::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     cleanBus.assign (maxChunk, 0.0f);
 
+    const auto alignLength = (size_t) std::ceil (0.25 * sampleRate) + 4;
+    for (auto* line : { &alignLeft, &alignRight, &alignClean })
+        line->samples.assign (alignLength, 0.0f);
+
     effects.prepare (sampleRate);
     defaultRelease = std::exp (-1.0 / (sampleRate * 0.045));
 
@@ -68,6 +72,8 @@ void SoundEngine::reset()
     padNotes.clear();
     now = 0;
     effects.reset();
+    clearAlignLines();
+    alignDelay = 0;
 
     // Descending, so that buffer 0 is handed out first.
     freeBuffers.clear();
@@ -265,16 +271,72 @@ void SoundEngine::render (float* left, float* right, int n)
     }
 
     renderPad (left, right, n);
+    alignForLatency (left, right, n);
+
+    if (speechLeftIn != nullptr && speechRightIn != nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            left[i] += speechLeftIn[i];
+            right[i] += speechRightIn[i];
+        }
+    }
+
     now += n;
 
     SoundEffects::Parameters p;
-    p.latency = latency;
     p.bits = bits;
     p.drive = drive;
     p.reverbAmount = reverbAmount;
     p.reverbSize = reverbSize;
     p.shimmer = shimmer;
-    effects.process (left, right, cleanBus.data(), n, speechLeftIn, speechRightIn, p);
+    effects.process (left, right, n, p);
+}
+
+void SoundEngine::alignForLatency (float* left, float* right, int n)
+{
+    if (latency < 1)
+    {
+        alignDelay = 0;
+        return;
+    }
+
+    const int length = (int) alignLeft.samples.size();
+    const int d = std::min (length - 2, (int) latency);
+
+    // A new delay starts from silence: a short gap rather than a click of stale samples.
+    if (d != alignDelay)
+    {
+        clearAlignLines();
+        alignDelay = d;
+    }
+
+    const auto delay = [length, d] (AlignLine& line, float* x, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            line.samples[(size_t) line.writePosition] = x[i];
+            int read = line.writePosition - d;
+            if (read < 0)
+                read += length;
+            x[i] = line.samples[(size_t) read];
+            if (++line.writePosition >= length)
+                line.writePosition = 0;
+        }
+    };
+
+    delay (alignLeft, left, n);
+    delay (alignRight, right, n);
+    delay (alignClean, cleanBus.data(), n);
+}
+
+void SoundEngine::clearAlignLines()
+{
+    for (auto* line : { &alignLeft, &alignRight, &alignClean })
+    {
+        std::fill (line->samples.begin(), line->samples.end(), 0.0f);
+        line->writePosition = 0;
+    }
 }
 
 } // namespace Plovis

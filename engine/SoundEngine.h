@@ -72,6 +72,8 @@ private:
     void setupNamedVoice (Sound& sound, VoiceBuffer& buffer, double decayScale);
     void addPartial (VoiceBuffer& buffer, double frequency, double amplitude, double decaySeconds, double fastShare);
     void renderPad (float* left, float* right, int n);
+    void alignForLatency (float* left, float* right, int n);
+    void clearAlignLines();
     double noise();
 
     std::vector<float> cleanBus;
@@ -86,7 +88,15 @@ private:
     std::vector<Sound> sounds;
     std::vector<PadNote> padNotes;
 
-    /** Alignment, speech join, drive, reverb and output stage. */
+    struct AlignLine
+    {
+        std::vector<float> samples;
+        int32_t writePosition = 0;
+    };
+    AlignLine alignLeft, alignRight, alignClean;
+    int32_t alignDelay = 0;
+
+    /** Drive, reverb and output stage. */
     SoundEffects effects;
 
     uint32_t ownRandom = 0x9E3779B9u;
