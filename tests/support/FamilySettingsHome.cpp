@@ -11,8 +11,9 @@ namespace
 struct TemporaryHome
 {
     TemporaryHome()
+        // A unique name: test programs run side by side and must not share a HOME.
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("quillox-home-", "", false))
+                      .getChildFile ("quillox-home-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
