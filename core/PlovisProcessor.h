@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FactoryBank.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
@@ -49,6 +50,7 @@ public:
     //==============================================================================
     // Text (message thread).
     juce::String getText() const;
+    bool getKeepText() const;
     void setText (const juce::String& newText);
 
     /** True when the robot's words need the as-typed reading order. Safe on any thread. */
@@ -73,6 +75,7 @@ public:
 
     juce::MidiKeyboardState keyboardState;
     juce::AudioProcessorValueTreeState apvts;
+    Plovis::FactoryBank factoryBank;
 
     std::atomic<bool> latencyCheckPending { false };
     std::atomic<int32_t> timeSigNumerator { 4 }, timeSigDenominator { 4 };

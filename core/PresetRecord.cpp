@@ -82,11 +82,6 @@ namespace
         return 0;
     }
 
-    double dbToGain (double db)
-    {
-        return db <= -29.95 ? 0.0 : std::pow (10.0, db / 20.0);
-    }
-
     using FieldSetter = std::function<void (PresetRecord&, const juce::String&)>;
 
     struct KeyHandler
@@ -204,11 +199,11 @@ PresetRecord PresetRecord::parse (const juce::String& settingsString)
     return record;
 }
 
-bool PresetRecord::applyPair (const juce::String& key, const juce::String& value)
+bool PresetRecord::applyPair (const juce::String& keyName, const juce::String& value)
 {
     for (const auto& handler : keyHandlers())
     {
-        if (key == handler.key)
+        if (keyName == handler.key)
         {
             handler.set (*this, value);
             return true;

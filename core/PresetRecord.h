@@ -60,8 +60,8 @@ struct PresetRecord
     /** The defaults, overwritten by every recognised pair of the string, in order. */
     static PresetRecord parse (const juce::String& settingsString);
 
-    /** Stores value in the field of key; false (and nothing changed) for an unknown key. */
-    bool applyPair (const juce::String& key, const juce::String& value);
+    /** Stores value in the field of keyName; false (and nothing changed) for an unknown key. */
+    bool applyPair (const juce::String& keyName, const juce::String& value);
 
     /** The engine settings this record describes. */
     Settings toSettings() const;
