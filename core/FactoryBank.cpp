@@ -15,54 +15,6 @@ namespace
     // The step choice an unknown step name falls back to: "1/16", the step the engine plays for it.
     constexpr int fallbackStepIndex = 2;
 
-    FactoryPreset presetFromRow (const FactoryPresetRow& row)
-    {
-        const auto record = PresetRecord::parse (row.settings);
-        const auto s = record.toSettings();
-
-        FactoryPreset preset;
-        preset.name = row.name;
-        preset.category = row.category;
-        preset.text = row.text;
-
-        const int step = PresetRecord::stepIndexFor (record.step);
-        const int robotTiming = s.robotArp ? 3 : (s.robotSing ? 2 : (s.robotNatural ? 1 : 0));
-
-        preset.values = {
-            { "order", s.typedOrder ? 1.0f : 0.0f },
-            { "tempo", (float) record.tempo },
-            { "step", (float) (step >= 0 ? step : fallbackStepIndex) },
-            { "length", (float) record.len },
-            { "spread", (float) record.spread },
-            { "xor", (float) record.xorValue },
-            { "rotate", (float) record.rot },
-            { "drift", (float) record.drift },
-            { "voice", (float) s.voice },
-            { "padSound", s.padWarm ? 1.0f : 0.0f },
-            { "pad", (float) record.pad },
-            { "scale", (float) s.scale },
-            { "range", (float) record.range },
-            { "decay", (float) record.decay },
-            { "bits", (float) record.bits },
-            { "drive", (float) record.drive },
-            { "tone", (float) record.tone },
-            { "width", (float) record.width },
-            { "space", (float) record.space },
-            { "size", (float) record.size },
-            { "shimmer", (float) record.shimmer },
-            { "echo", (float) record.echo },
-            { "robot", (float) s.robot },
-            { "robotSays", (float) s.robotSays },
-            { "robotTiming", (float) robotTiming },
-            { "robotLevel", (float) record.robotLevel },
-            { "eqLow", (float) record.low },
-            { "eqMud", (float) record.mud },
-            { "eqAir", (float) record.air },
-        };
-
-        return preset;
-    }
-
     const std::pair<juce::String, float>* findValue (const FactoryEntry& entry, const juce::String& id)
     {
         for (const auto& value : entry.values)
@@ -73,6 +25,54 @@ namespace
     }
 } // namespace
 
+FactoryPreset buildFactoryPreset (const FactoryPresetRow& row)
+{
+    const auto record = PresetRecord::parse (row.settings);
+    const auto s = record.toSettings();
+
+    FactoryPreset preset;
+    preset.name = row.name;
+    preset.category = row.category;
+    preset.text = row.text;
+
+    const int step = PresetRecord::stepIndexFor (record.step);
+    const int robotTiming = s.robotArp ? 3 : (s.robotSing ? 2 : (s.robotNatural ? 1 : 0));
+
+    preset.values = {
+        { "order", s.typedOrder ? 1.0f : 0.0f },
+        { "tempo", (float) record.tempo },
+        { "step", (float) (step >= 0 ? step : fallbackStepIndex) },
+        { "length", (float) record.len },
+        { "spread", (float) record.spread },
+        { "xor", (float) record.xorValue },
+        { "rotate", (float) record.rot },
+        { "drift", (float) record.drift },
+        { "voice", (float) s.voice },
+        { "padSound", s.padWarm ? 1.0f : 0.0f },
+        { "pad", (float) record.pad },
+        { "scale", (float) s.scale },
+        { "range", (float) record.range },
+        { "decay", (float) record.decay },
+        { "bits", (float) record.bits },
+        { "drive", (float) record.drive },
+        { "tone", (float) record.tone },
+        { "width", (float) record.width },
+        { "space", (float) record.space },
+        { "size", (float) record.size },
+        { "shimmer", (float) record.shimmer },
+        { "echo", (float) record.echo },
+        { "robot", (float) s.robot },
+        { "robotSays", (float) s.robotSays },
+        { "robotTiming", (float) robotTiming },
+        { "robotLevel", (float) record.robotLevel },
+        { "eqLow", (float) record.low },
+        { "eqMud", (float) record.mud },
+        { "eqAir", (float) record.air },
+    };
+
+    return preset;
+}
+
 std::vector<FactoryPreset> buildFactoryPresets()
 {
     std::vector<FactoryPreset> presets;
@@ -80,7 +80,7 @@ std::vector<FactoryPreset> buildFactoryPresets()
     presets.reserve (table.size());
 
     for (const auto& row : table)
-        presets.push_back (presetFromRow (row));
+        presets.push_back (buildFactoryPreset (row));
 
     return presets;
 }

@@ -23,6 +23,11 @@ struct FactoryPreset : FactoryEntry
     juce::String text;
 };
 
+struct FactoryPresetRow;
+
+/** The preset a row of the factory table describes. */
+FactoryPreset buildFactoryPreset (const FactoryPresetRow& row);
+
 /** One preset per row of the factory table, in table order. */
 std::vector<FactoryPreset> buildFactoryPresets();
 
