@@ -1,5 +1,6 @@
 #include "core/PlovisProcessor.h"
 
+#include "core/DictionaryLoading.h"
 #include "core/Parameters.h"
 #include "editor/PlovisEditor.h"
 
@@ -38,12 +39,15 @@ PlovisProcessor::PlovisProcessor()
     for (size_t i = 0; i < rawParams.size(); ++i)
         rawParams[i] = apvts.getRawParameterValue (rawParamIds[i]);
 
+    readRawLimits();
+
     apvts.addParameterListener ("robotTiming", this);
 
     for (size_t i = 0; i < switchParams.size(); ++i)
         switchParams[i] = dynamic_cast<qev::SnappedBool*> (apvts.getParameter (switchParamIds[i]));
 
     engine.prepare (defaultSampleRate);
+    Plovis::loadPronouncingDictionaryOnce();
     applyTextToEngine (getText());
     triggerAsyncUpdate();
 }

@@ -53,6 +53,10 @@ public:
     bool getKeepText() const;
     void setText (const juce::String& newText);
 
+    /** Every parameter the engine reads, in the engine's units, with the mod wheel applied.
+        Audio thread, once per block and on each mod-wheel message; allocates nothing. */
+    Plovis::Settings snapshotSettings (double bpm) const;
+
     /** True when the robot's words need the as-typed reading order. Safe on any thread. */
     bool robotNeedsTypedOrder() const;
 
@@ -97,7 +101,6 @@ private:
     void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    Plovis::Settings snapshotSettings (double bpm) const;
     void applyTextToEngine (const juce::String& text);
 
     // Note input, audio thread, under engineLock.
@@ -111,7 +114,10 @@ private:
     void followSongClock (double hostSeconds);
     void renderSpan (juce::AudioBuffer<float>& buffer, int from, int to);
 
-    float rawValue (int index) const noexcept { return rawParams[(size_t) index]->load(); }
+    /** A raw parameter's plain value; a value that is not finite reads as the parameter's
+        default, and one outside its range is clamped into it. */
+    float rawValue (int index) const noexcept;
+    void readRawLimits();
     int rawIndex (int index) const noexcept { return juce::roundToInt (rawValue (index)); }
 
     //==============================================================================
@@ -140,6 +146,9 @@ public:
 
 private:
     std::array<std::atomic<float>*, numRawParams> rawParams {};
+
+    struct RawLimits { float defaultValue = 0.0f, minimum = 0.0f, maximum = 0.0f; };
+    std::array<RawLimits, numRawParams> rawLimits {};
     std::array<qev::SnappedBool*, numSwitchParams> switchParams {};
 
     TransportInfo transportInfo;
