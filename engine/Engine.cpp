@@ -65,9 +65,7 @@ void Engine::reset()
     for (const auto& ripple : rippleList)
         sendRippleEnd (ripple, sampleClock + lead);
 
-    const auto soundTime = soundEngine.now;
-    soundEngine.reset();
-    soundEngine.now = soundTime;
+    soundEngine.resetKeepingTime();
 
     rippleList.clear();
     robot.clearForReset();
@@ -186,7 +184,8 @@ void Engine::sendHeldAndEndEvents (int numSamples, int lead)
 void Engine::renderSpeechVoices (int)
 {
     // No voice speaks yet: the sound engine gets no speech buses.
-    soundEngine.setSpeechBuses (nullptr, nullptr);
+    soundEngine.speechLeftIn = nullptr;
+    soundEngine.speechRightIn = nullptr;
 }
 
 void Engine::applyToneAndEcho (float* left, float* right, int numSamples)
@@ -196,7 +195,7 @@ void Engine::applyToneAndEcho (float* left, float* right, int numSamples)
 
 void Engine::joinCleanBus (float* left, float* right, int numSamples)
 {
-    Plovis::joinCleanBus (left, right, soundEngine.cleanBus.data(), numSamples);
+    Plovis::joinCleanBus (left, right, soundEngine.getCleanBus(), numSamples);
 }
 
 void Engine::applyEqualiser (float* left, float* right, int numSamples)

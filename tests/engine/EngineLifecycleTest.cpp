@@ -109,11 +109,11 @@ TEST (EngineLifecycle, ResetKeepsTheSoundEnginesSampleTime)
 {
     PreparedEngine e;
     e.render (3000);
-    ASSERT_EQ (e.engine->soundEngine.now, 3000);
+    ASSERT_EQ (e.engine->soundEngine.getNow(), 3000);
 
     e.engine->reset();
 
-    EXPECT_EQ (e.engine->soundEngine.now, 3000);
+    EXPECT_EQ (e.engine->soundEngine.getNow(), 3000);
 }
 
 TEST (EngineLifecycle, ResetPutsTheConductorBackAndRestartsTheSong)
