@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FactoryBank.h"
+#include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
@@ -150,6 +151,9 @@ private:
     struct RawLimits { float defaultValue = 0.0f, minimum = 0.0f, maximum = 0.0f; };
     std::array<RawLimits, numRawParams> rawLimits {};
     std::array<qev::SnappedBool*, numSwitchParams> switchParams {};
+
+    ScreenNoteQueue screenNotes { keyboardState };
+    std::array<ScreenNoteQueue::Note, ScreenNoteQueue::capacity> screenNoteScratch {};
 
     TransportInfo transportInfo;
     int64_t runningSampleCount = 0;
