@@ -2,6 +2,7 @@
 
 #include "core/FactoryBank.h"
 #include "core/ReadEventQueue.h"
+#include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
@@ -159,6 +160,9 @@ private:
     struct RawLimits { float defaultValue = 0.0f, minimum = 0.0f, maximum = 0.0f; };
     std::array<RawLimits, numRawParams> rawLimits {};
     std::array<qev::SnappedBool*, numSwitchParams> switchParams {};
+
+    ScreenNoteQueue screenNotes { keyboardState };
+    std::array<ScreenNoteQueue::Note, ScreenNoteQueue::capacity> screenNoteScratch {};
 
     TransportInfo transportInfo;
     int64_t runningSampleCount = 0;
