@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/CleanBusJoin.h"
+#include "speech/SpokenNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,9 @@ void Engine::prepare (double newSampleRate)
     timingRandom = 2;
     soundEngine.random = &mutationRandom;
     soundEngine.prepare (sampleRate);
+
+    // Built once per process, here off the audio thread, so the conductor only ever reads it.
+    spokenNames();
 
     speechScratch.assign ((size_t) maxChunk, 0.0f);
     speechLeft.assign ((size_t) maxChunk, 0.0f);
