@@ -35,7 +35,7 @@ struct FieldText
     // The robot's units, found once per layout so that the audio thread never scans the text.
     std::vector<int32_t> letterPositions;   // positions holding a letter or an ASCII digit
     std::vector<int32_t> nonBlankPositions; // positions other than the blank
-    std::vector<int32_t> stretchStarts;     // per position, where its run without blanks starts
+    std::vector<int32_t> stretchStarts;     // per position p, the first q <= p with no blank in [q, p)
 
     int32_t length() const noexcept { return (int32_t) text.size(); }
 
