@@ -98,7 +98,15 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     buffer.clear();
 
     if (buffer.getNumChannels() < 2)
+    {
+        // Nothing can be rendered, but a note-off lost here would leave its note hanging.
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+
+        for (const auto metadata : midi)
+            handleMidiMessage (metadata.getMessage());
+
         return;
+    }
 
     const int numSamples = buffer.getNumSamples();
 

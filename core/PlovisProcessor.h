@@ -100,6 +100,7 @@ private:
     // Note input, audio thread, under engineLock.
     void handleMidiMessage (const juce::MidiMessage& message);
     void startNote (int key, float velocity);
+    int getChordNotes (int key, int* out) const;
     void releaseNote (int key);
     void releaseLatchedNotes();
     void allNotesOff();
