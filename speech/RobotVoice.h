@@ -101,6 +101,9 @@ public:
     /** Adds one chunk of this voice to a mono buffer that the caller has cleared. */
     void renderBlock (float* buffer, int count) noexcept;
 
+    /** The echo's delay when it does not follow the pitch: 4.5 ms in whole samples. */
+    int32_t fixedEchoDelaySamples() const noexcept { return fixedEchoDelay; }
+
     //==============================================================================
     // Planning and queue
     int32_t heldFrame = -1;
