@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +158,7 @@ TEST (RobotVoiceEnsemble, NothingAllocatesOnceTheVoicesArePrepared)
         for (const auto& p : phonemes ("S T R EH1 NG K TH S"))
             longList.push_back (p);
 
-    AllocationCounter::ScopedAllocationCount allocations;
+    qtest::ScopedAllocationCount allocations;
     for (int k = 0; k < voiceCount; ++k)
     {
         auto& voice = *voices[(size_t) k];
