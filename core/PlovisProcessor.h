@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FactoryBank.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
@@ -49,7 +50,12 @@ public:
     //==============================================================================
     // Text (message thread).
     juce::String getText() const;
+    bool getKeepText() const;
     void setText (const juce::String& newText);
+
+    /** Every parameter the engine reads, in the engine's units, with the mod wheel applied.
+        Audio thread, once per block and on each mod-wheel message; allocates nothing. */
+    Plovis::Settings snapshotSettings (double bpm) const;
 
     /** True when the robot's words need the as-typed reading order. Safe on any thread. */
     bool robotNeedsTypedOrder() const;
@@ -73,6 +79,7 @@ public:
 
     juce::MidiKeyboardState keyboardState;
     juce::AudioProcessorValueTreeState apvts;
+    Plovis::FactoryBank factoryBank;
 
     std::atomic<bool> latencyCheckPending { false };
     std::atomic<int32_t> timeSigNumerator { 4 }, timeSigDenominator { 4 };
@@ -94,7 +101,6 @@ private:
     void handleAsyncUpdate() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    Plovis::Settings snapshotSettings (double bpm) const;
     void applyTextToEngine (const juce::String& text);
 
     // Note input, audio thread, under engineLock.
@@ -108,7 +114,10 @@ private:
     void followSongClock (double hostSeconds);
     void renderSpan (juce::AudioBuffer<float>& buffer, int from, int to);
 
-    float rawValue (int index) const noexcept { return rawParams[(size_t) index]->load(); }
+    /** A raw parameter's plain value; a value that is not finite reads as the parameter's
+        default, and one outside its range is clamped into it. */
+    float rawValue (int index) const noexcept;
+    void readRawLimits();
     int rawIndex (int index) const noexcept { return juce::roundToInt (rawValue (index)); }
 
     //==============================================================================
@@ -137,6 +146,9 @@ public:
 
 private:
     std::array<std::atomic<float>*, numRawParams> rawParams {};
+
+    struct RawLimits { float defaultValue = 0.0f, minimum = 0.0f, maximum = 0.0f; };
+    std::array<RawLimits, numRawParams> rawLimits {};
     std::array<qev::SnappedBool*, numSwitchParams> switchParams {};
 
     TransportInfo transportInfo;
