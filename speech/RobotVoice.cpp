@@ -48,6 +48,11 @@ void RobotVoice::computeRateConstants()
     pitchFactorCoefficient = 1.0 - std::exp (-k / 0.03);
     walkCoefficient = 1.0 - std::exp (-8.0 * pi / sampleRate);
     releaseMsCached = -1.0;
+    inverseSampleRate = 1.0 / sampleRate;
+    vibratoIncrement = 5.5 / sampleRate;
+    vibratoStepSin = std::sin (2.0 * pi * vibratoIncrement);
+    vibratoStepCos = std::cos (2.0 * pi * vibratoIncrement);
+    crushIncrement = 8000.0 / sampleRate;
 
     // 4.5 ms in whole samples; sampleRate * 0.0045 would round 216 down to 215 at 48 kHz.
     fixedEchoDelay = (int32_t) std::floor (sampleRate * 45.0 / 10000.0) % echoLineLength (sampleRate);
@@ -91,6 +96,8 @@ void RobotVoice::reset()
     burstCounter = -1;
     ringPhase = 0.0;
     vibratoPhase = 0.0;
+    vibratoSin = 0.0;
+    vibratoCos = 1.0;
     jitterFactor = 1.0;
     shimmerFactor = 1.0;
     walk = 0.0;

@@ -186,7 +186,12 @@ private:
     int nextQueueEvent (int j, int count) const noexcept;
     void advanceQueue (int count) noexcept;
     void updateParameters() noexcept;
-    double nextRandom() noexcept;
+    /** Linear congruential generator; a draw is uniform in -1..1. */
+    inline double nextRandom() noexcept
+    {
+        randomState = 1664525u * randomState + 1013904223u;
+        return (double) (randomState >> 8) / 8388608.0 - 1.0;
+    }
     void computeRateConstants();
 
     // Derived from the sample rate and kept so the 16-sample update needs no exponentials for them.
@@ -194,6 +199,9 @@ private:
     double fricationFastCoefficient = 0.0, fricationCoefficient = 0.0, pitchFactorCoefficient = 0.0;
     double releaseMsCached = -1.0, releaseCoefficientCached = 0.0;
     int32_t fixedEchoDelay = 0;
+    double inverseSampleRate = 1.0 / 48000.0, vibratoIncrement = 5.5 / 48000.0, crushIncrement = 8000.0 / 48000.0;
+    double vibratoStepSin = 0.0, vibratoStepCos = 1.0;
+    double vibratoSin = 0.0, vibratoCos = 1.0;   // of 2 pi vibratoPhase
 
     // Inputs of the coefficients that rarely change, so they are recomputed only when these do.
     double upperResonatorScale = -1.0, upperResonatorRate = -1.0;

@@ -15,16 +15,20 @@ namespace
     constexpr double twoPi = 2.0 * pi;
     constexpr int updateInterval = 16;
 
+    /** 2^x, by its series within a semitone of 0 (exact to double precision there), else exp2. */
+    inline double exp2OfSmall (double x) noexcept
+    {
+        if (std::abs (x) > 1.0 / 12.0)
+            return std::exp2 (x);
+        const double y = x * 0.69314718055994530942;
+        return 1.0 + y * (1.0 + y * (1.0 / 2.0 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0
+                   + y * (1.0 / 720.0 + y * (1.0 / 5040.0 + y * (1.0 / 40320.0))))))));
+    }
+
     double movedBelowLimit (double centre, double limit) noexcept
     {
         return centre > limit ? (std::min (centre / 9000.0, 1.0) * 0.25 + 0.75) * limit : centre;
     }
-}
-
-double RobotVoice::nextRandom() noexcept
-{
-    randomState = 1664525u * randomState + 1013904223u;
-    return (double) (randomState >> 8) / 8388608.0 - 1.0;
 }
 
 void RobotVoice::updateFilters() noexcept
@@ -179,9 +183,20 @@ double RobotVoice::render() noexcept
         }
     }
 
-    vibratoPhase += 5.5 / sampleRate;
+    // sin (2 pi vibratoPhase) follows the phase as a rotating phasor, set exactly again at every wrap.
+    vibratoPhase += vibratoIncrement;
     if (vibratoPhase >= 1.0)
+    {
         vibratoPhase -= 1.0;
+        vibratoSin = std::sin (twoPi * vibratoPhase);
+        vibratoCos = std::cos (twoPi * vibratoPhase);
+    }
+    else
+    {
+        const double s = vibratoSin * vibratoStepCos + vibratoCos * vibratoStepSin;
+        vibratoCos = vibratoCos * vibratoStepCos - vibratoSin * vibratoStepSin;
+        vibratoSin = s;
+    }
 
     const double jitter = profile.jitter;
     if (jitter > 0.0)
@@ -196,10 +211,11 @@ double RobotVoice::render() noexcept
 
     double f0 = glideRatio * basePitch * pitchFactor * jitterFactor * (1.0 + walk * 0.012 * jitter);
     if (vibratoCents > 0.0)
-        f0 *= std::exp2 (std::sin (twoPi * vibratoPhase) * vibratoCents / 1200.0);
+        f0 *= exp2OfSmall (vibratoSin * vibratoCents / 1200.0);
     currentF0 = f0;
 
-    glottalPhase += f0 / sampleRate;
+    const double phaseStep = f0 * inverseSampleRate;
+    glottalPhase += phaseStep;
     if (glottalPhase >= 1.0)
     {
         glottalPhase -= std::floor (glottalPhase);
@@ -220,7 +236,7 @@ double RobotVoice::render() noexcept
     }
     else
     {
-        const double dt = f0 / sampleRate;
+        const double dt = phaseStep;
         source = 2.0 * ph - 1.0;
         if (ph < dt)
         {
@@ -248,7 +264,7 @@ double RobotVoice::render() noexcept
 
     if (burstCounter >= 0)
     {
-        const double t = (double) burstCounter / sampleRate;
+        const double t = (double) burstCounter * inverseSampleRate;
         ++burstCounter;
         if (t > 0.08)
         {
@@ -283,7 +299,7 @@ double RobotVoice::render() noexcept
         if (profile.ringHz > 0.0)
         {
             carrier = std::sin (twoPi * ringPhase);
-            ringPhase += profile.ringHz / sampleRate;
+            ringPhase += profile.ringHz * inverseSampleRate;
             if (ringPhase >= 1.0)
                 ringPhase -= std::floor (ringPhase);
         }
@@ -316,7 +332,7 @@ double RobotVoice::render() noexcept
 
     if (profile.crush)
     {
-        crushPhase += 8000.0 / sampleRate;
+        crushPhase += crushIncrement;
         if (crushPhase >= 1.0)
         {
             crushPhase -= std::floor (crushPhase);

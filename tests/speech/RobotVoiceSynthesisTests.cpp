@@ -247,6 +247,35 @@ TEST (RobotVoiceSound, ALegatoNoteWaitsForTheVowelRunThenGlides)
     EXPECT_EQ (voice->glideRatio, 1.0);
 }
 
+TEST (RobotVoiceSound, VibratoSwingsThePitchBy70CentsAt5_5Hz)
+{
+    juce::ScopedNoDenormals noDenormals;
+    auto voice = makeVoice();
+    Say say;
+    say.pitch = 220.0;
+    say.hold = true;
+    queue (*voice, phonemes ("AA1"), say);
+    render (*voice, 0.2);
+
+    voice->vibratoCents = 70.0;
+    std::vector<double> f0;
+    std::vector<float> buffer (1);
+    for (int i = 0; i < samples (2.0); ++i)
+    {
+        buffer[0] = 0.0f;
+        voice->renderBlock (buffer.data(), 1);
+        f0.push_back (voice->currentF0);
+    }
+    const auto [low, high] = std::minmax_element (f0.begin(), f0.end());
+    EXPECT_NEAR (1200.0 * std::log2 (*high / 220.0), 70.0, 0.01);
+    EXPECT_NEAR (1200.0 * std::log2 (*low / 220.0), -70.0, 0.01);
+
+    int upwardCrossings = 0;
+    for (size_t i = 1; i < f0.size(); ++i)
+        upwardCrossings += (f0[i - 1] < 220.0 && f0[i] >= 220.0) ? 1 : 0;
+    EXPECT_EQ (upwardCrossings, 11) << "5.5 cycles a second for two seconds";
+}
+
 TEST (RobotVoiceSound, RetuneBetweenVowelsIsHeardOnTheNextVowel)
 {
     juce::ScopedNoDenormals noDenormals;
