@@ -26,8 +26,16 @@ namespace
 
 PlovisProcessor::PlovisProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PLOVIS", Plovis::createParameterLayout())
+      apvts (*this, nullptr, "PLOVIS", Plovis::createParameterLayout()),
+      factoryBank (apvts, Plovis::buildFactoryEntries())
 {
+    for (const auto& preset : Plovis::buildFactoryPresets())
+        factoryTexts.add (preset.text);
+
+    factoryBank.skipIds = { "timing", "followTempo", "stopOnRelease", "hold", "readOn", "modWheel",
+                            "chord", "velocity", "output", "keyLock", "keyRoot", "keyMode",
+                            "autoVibrato", "mixLetters", "mixNumbers", "mixSymbols" };
+
     for (size_t i = 0; i < rawParams.size(); ++i)
         rawParams[i] = apvts.getRawParameterValue (rawParamIds[i]);
 
@@ -197,7 +205,9 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
             allNotesOff();
     }
 
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    // Host events and the notes played on screen, merged in time order; at one position the host's come first.
+    const int screenCount = screenNotes.popForBlock (screenNoteScratch, numSamples);
+    int screenIndex = 0;
 
     int rendered = 0;
 
@@ -214,14 +224,28 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         }
     };
 
-    for (const auto metadata : midi)
+    const auto handleAt = [&] (int position, const juce::MidiMessage& message)
     {
-        const int position = juce::jlimit (0, numSamples, metadata.samplePosition);
         renderUpToWrap (position);
         renderSpan (buffer, rendered, position);
         rendered = std::max (rendered, position);
-        handleMidiMessage (metadata.getMessage());
+        handleMidiMessage (message);
+    };
+
+    const auto handleScreenNotesBefore = [&] (int position)
+    {
+        for (; screenIndex < screenCount && screenNoteScratch[(size_t) screenIndex].samplePosition < position; ++screenIndex)
+            handleAt (screenNoteScratch[(size_t) screenIndex].samplePosition, screenNoteScratch[(size_t) screenIndex].message);
+    };
+
+    for (const auto metadata : midi)
+    {
+        const int position = juce::jlimit (0, numSamples, metadata.samplePosition);
+        handleScreenNotesBefore (position);
+        handleAt (position, metadata.getMessage());
     }
+
+    handleScreenNotesBefore (numSamples + 1);
 
     renderUpToWrap (numSamples);
     renderSpan (buffer, rendered, numSamples);
@@ -269,16 +293,6 @@ void PlovisProcessor::followSongClock (double hostSeconds)
     engine.followHostTempo (hostBpm);
     engine.followHostPosition (hostSeconds);
 }
-
-//==============================================================================
-int PlovisProcessor::getNumPrograms() { return 1; }
-int PlovisProcessor::getCurrentProgram() { return 0; }
-void PlovisProcessor::setCurrentProgram (int) {}
-const juce::String PlovisProcessor::getProgramName (int) { return "Default"; }
-void PlovisProcessor::changeProgramName (int, const juce::String&) {}
-
-void PlovisProcessor::getStateInformation (juce::MemoryBlock&) {}
-void PlovisProcessor::setStateInformation (const void*, int) {}
 
 void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent&) {}
 

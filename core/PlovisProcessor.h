@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FactoryBank.h"
+#include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
@@ -49,6 +51,7 @@ public:
     //==============================================================================
     // Text (message thread).
     juce::String getText() const;
+    bool getKeepText() const;
     void setText (const juce::String& newText);
 
     /** Every parameter the engine reads, in the engine's units, with the mod wheel applied.
@@ -77,6 +80,7 @@ public:
 
     juce::MidiKeyboardState keyboardState;
     juce::AudioProcessorValueTreeState apvts;
+    Plovis::FactoryBank factoryBank;
 
     std::atomic<bool> latencyCheckPending { false };
     std::atomic<int32_t> timeSigNumerator { 4 }, timeSigDenominator { 4 };
@@ -147,6 +151,9 @@ private:
     struct RawLimits { float defaultValue = 0.0f, minimum = 0.0f, maximum = 0.0f; };
     std::array<RawLimits, numRawParams> rawLimits {};
     std::array<qev::SnappedBool*, numSwitchParams> switchParams {};
+
+    ScreenNoteQueue screenNotes { keyboardState };
+    std::array<ScreenNoteQueue::Note, ScreenNoteQueue::capacity> screenNoteScratch {};
 
     TransportInfo transportInfo;
     int64_t runningSampleCount = 0;

@@ -4,7 +4,6 @@
 #include "speech/LetterToSound.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace Plovis
@@ -22,9 +21,11 @@ namespace
         return h;
     }
 
-    void appendNormalisedPronunciation (std::string_view text, std::string& out)
+    // Writes the tokens of a pronunciation joined by single blanks, unstressed AH as the schwa,
+    // and returns the end. The result is never longer than the text.
+    char* writeNormalisedPronunciation (std::string_view text, char* out) noexcept
     {
-        bool first = true;
+        char* const start = out;
         size_t i = 0;
         while (i < text.size())
         {
@@ -34,16 +35,17 @@ namespace
                 continue;
             }
 
-            const size_t end = std::min (text.find (' ', i), text.size());
-            const auto token = text.substr (i, end - i);
+            if (out != start)
+                *out++ = ' ';
 
-            if (! first)
-                out += ' ';
-            out += (token == "AH0") ? std::string_view ("AX0") : token;
+            char* const token = out;
+            while (i < text.size() && text[i] != ' ')
+                *out++ = text[i++];
 
-            first = false;
-            i = end;
+            if (out - token == 3 && token[0] == 'A' && token[1] == 'H' && token[2] == '0')
+                token[1] = 'X';
         }
+        return out;
     }
 
     bool hasTripleRun (std::string_view word) noexcept
@@ -94,25 +96,19 @@ std::string_view Dictionary::wordOf (const Entry& e) const noexcept
     return { store.data() + e.offset, e.wordLength };
 }
 
-const std::uint32_t* Dictionary::slotFor (std::string_view word, std::uint32_t hash) const noexcept
+size_t Dictionary::slotIndexFor (std::string_view word, std::uint32_t hash) const noexcept
 {
-    // Linear probing; the index is at most half full, so a free slot always ends the probe.
+    // Linear probing; the index is at most two-thirds full, so a free slot always ends the probe.
     const size_t mask = slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask)
     {
-        const auto index = slots[i];
-        if (index == 0)
-            return &slots[i];
+        const auto slot = slots[i];
+        if (slot == 0)
+            return i;
 
-        const auto& e = entries[index - 1];
-        if (e.hash == hash && wordOf (e) == word)
-            return &slots[i];
+        if (static_cast<std::uint32_t> (slot >> 32) == hash && wordOf (entries[(slot & 0xffffffffu) - 1]) == word)
+            return i;
     }
-}
-
-std::uint32_t* Dictionary::slotFor (std::string_view word, std::uint32_t hash) noexcept
-{
-    return const_cast<std::uint32_t*> (std::as_const (*this).slotFor (word, hash));
 }
 
 void Dictionary::parse (const char* text, size_t length)
@@ -130,12 +126,16 @@ void Dictionary::parse (const char* text, size_t length)
     const size_t maxLines = static_cast<size_t> (std::count (all.begin(), all.end(), '\n')) + 1;
 
     size_t slotCount = 1;
-    while (slotCount < 2 * std::max (reservedEntries, maxLines))
+    while (slotCount < std::max (reservedEntries, maxLines) * 3 / 2)
         slotCount *= 2;
 
     slots.assign (slotCount, 0);
     entries.reserve (std::min (reservedEntries, maxLines));
-    store.reserve (length);
+
+    // Words and normalised pronunciations never take more room than the text they come from.
+    store.resize (length);
+    char* const storeStart = store.data();
+    char* out = storeStart;
 
     size_t lineStart = 0;
     while (lineStart < length)
@@ -160,26 +160,28 @@ void Dictionary::parse (const char* text, size_t length)
         if (word.find ('(') != std::string_view::npos)
             continue;
 
+        const auto hash = hashWord (word);
+        const auto slotIndex = slotIndexFor (word, hash);
+        if (slots[slotIndex] != 0)
+            continue; // the first entry for a word wins
+
         auto pronunciation = line.substr (blank + 1);
         pronunciation = pronunciation.substr (0, pronunciation.find ('#'));
 
-        const auto hash = hashWord (word);
-        auto* slot = slotFor (word, hash);
-        if (*slot != 0)
-            continue; // the first entry for a word wins
-
         Entry e;
-        e.offset = static_cast<std::uint32_t> (store.size());
+        e.offset = static_cast<std::uint32_t> (out - storeStart);
         e.wordLength = static_cast<std::uint32_t> (word.size());
-        e.hash = hash;
-        store.append (word);
-        appendNormalisedPronunciation (pronunciation, store);
-        e.pronunciationLength = static_cast<std::uint32_t> (store.size() - e.offset - e.wordLength);
+        out = std::copy (word.begin(), word.end(), out);
+        char* const pronunciationStart = out;
+        out = writeNormalisedPronunciation (pronunciation, out);
+        e.pronunciationLength = static_cast<std::uint32_t> (out - pronunciationStart);
 
         entries.push_back (e);
-        *slot = static_cast<std::uint32_t> (entries.size());
+        slots[slotIndex] = (static_cast<Slot> (hash) << 32) | entries.size();
         longestWord = std::max (longestWord, word.size());
     }
+
+    store.resize (static_cast<size_t> (out - storeStart));
 }
 
 std::optional<std::string_view> Dictionary::find (std::string_view word) const noexcept
@@ -188,11 +190,11 @@ std::optional<std::string_view> Dictionary::find (std::string_view word) const n
     if (word.size() > longestWord || slots.empty())
         return std::nullopt;
 
-    const auto index = *slotFor (word, hashWord (word));
-    if (index == 0)
+    const auto slot = slots[slotIndexFor (word, hashWord (word))];
+    if (slot == 0)
         return std::nullopt;
 
-    const auto& e = entries[index - 1];
+    const auto& e = entries[(slot & 0xffffffffu) - 1];
     return std::string_view (store.data() + e.offset + e.wordLength, e.pronunciationLength);
 }
 
@@ -261,8 +263,8 @@ std::string Dictionary::lookup (std::string_view word, bool spellIfNoVowel) cons
 
 std::string normalisePronunciation (std::string_view text)
 {
-    std::string result;
-    appendNormalisedPronunciation (text, result);
+    std::string result (text.size(), ' ');
+    result.resize (static_cast<size_t> (writeNormalisedPronunciation (text, result.data()) - result.data()));
     return result;
 }
 

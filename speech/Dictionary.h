@@ -64,16 +64,18 @@ private:
         std::uint32_t offset;       // of the word in `store`; its pronunciation follows it
         std::uint32_t wordLength;
         std::uint32_t pronunciationLength;
-        std::uint32_t hash;
     };
 
+    // An index slot: the word's hash in the high half (so most probes never touch the entries),
+    // entry index + 1 in the low half; 0 is a free slot.
+    using Slot = std::uint64_t;
+
     std::string_view wordOf (const Entry&) const noexcept;
-    std::uint32_t* slotFor (std::string_view word, std::uint32_t hash) noexcept;
-    const std::uint32_t* slotFor (std::string_view word, std::uint32_t hash) const noexcept;
+    size_t slotIndexFor (std::string_view word, std::uint32_t hash) const noexcept;
 
     std::string store;
     std::vector<Entry> entries;
-    std::vector<std::uint32_t> slots;   // entry index + 1, 0 for a free slot; size a power of two
+    std::vector<Slot> slots;   // size a power of two, at most two-thirds full
     size_t longestWord = 0;
 };
 

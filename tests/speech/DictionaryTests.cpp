@@ -1,4 +1,6 @@
 #include "speech/Dictionary.h"
+#include "tests/speech/SpeechTestHelpers.h"
+#include "support/StandInDictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -119,13 +121,7 @@ protected:
 
 TEST_F (DictionaryLookup, FallBacksInOrder)
 {
-    struct Case
-    {
-        const char* word;
-        bool spellIfNoVowel;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const Plovis::testing::LookupCase cases[] = {
         { "hello", false, "HH EH0 L OW1" },              // override beats the dictionary
         { "and", true, "AE0 N D" },
         { "river", false, "R IH1 V ER0" },
@@ -149,8 +145,7 @@ TEST_F (DictionaryLookup, FallBacksInOrder)
         { "'", true, "" },
     };
 
-    for (const auto& c : cases)
-        EXPECT_EQ (d.lookup (c.word, c.spellIfNoVowel), c.expected) << '"' << c.word << "\" " << c.spellIfNoVowel;
+    Plovis::testing::expectLookups (d, cases);
 }
 
 TEST_F (DictionaryLookup, ShortWordsAreNeverSplit)
@@ -185,4 +180,15 @@ TEST (DictionaryLookupEmpty, BeforeTheParseEverythingGoesToTheRules)
     EXPECT_EQ (empty.lookup ("hello", false), "HH EH0 L OW1");
     EXPECT_EQ (empty.lookup ("sooo", false), "S UW1 AA1");
     EXPECT_EQ (empty.lookup ("bbc", true), "B IY1 B IY1 S IY1");
+}
+
+TEST (StandInDictionary, KnowsTheDefaultText)
+{
+    const auto d = dictionaryOf (Plovis::testing::standInDictionaryText);
+    EXPECT_GT (d.size(), 30u);
+    for (const char* word : { "the", "river", "remembers", "every", "stone", "it", "has", "passed", "over" })
+        EXPECT_TRUE (d.find (word)) << word;
+
+    EXPECT_EQ (entryOf (d, "river"), "R IH1 V ER0");
+    EXPECT_EQ (d.lookup ("hello", false), "HH EH0 L OW1");
 }
