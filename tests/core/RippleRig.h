@@ -5,6 +5,7 @@
 #include "engine/Field.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -69,6 +70,7 @@ public:
 
         juce::AudioBuffer<float> buffer (2, length);
         processor.processBlock (buffer, midi);
+        output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + length);
         now += length;
         drain();
     }
@@ -137,7 +139,17 @@ public:
     int64_t now = 0;
     std::vector<std::pair<int64_t, juce::MidiMessage>> pending;
     std::vector<Plovis::ReadEvent> events;
+    std::vector<float> output;   // left channel of everything rendered
 };
+
+/** Root-mean-square level of the samples [from, to). */
+inline double rmsOf (const std::vector<float>& samples, int64_t from, int64_t to)
+{
+    double sum = 0.0;
+    for (auto i = from; i < to; ++i)
+        sum += (double) samples[(size_t) i] * samples[(size_t) i];
+    return std::sqrt (sum / (double) std::max<int64_t> (1, to - from));
+}
 
 /** A field of the engine's geometry, to look reading orders up in. */
 inline const Plovis::Field& referenceField()
