@@ -294,7 +294,15 @@ void PlovisProcessor::followSongClock (double hostSeconds)
     engine.followHostPosition (hostSeconds);
 }
 
-void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent&) {}
+void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent& event)
+{
+    readEvents.push (event);
+}
+
+int PlovisProcessor::popReadEvents (Plovis::ReadEvent* destination, int maximum)
+{
+    return readEvents.pop (destination, maximum);
+}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FactoryBank.h"
+#include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
@@ -47,6 +48,11 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void handleReadEvent (const Plovis::ReadEvent& event) override;
+
+    /** Copies up to maximum of the oldest waiting read events into destination, oldest first;
+        returns how many. Message thread (the only reader).
+    */
+    int popReadEvents (Plovis::ReadEvent* destination, int maximum);
 
     //==============================================================================
     // Text (message thread).
@@ -96,6 +102,9 @@ public:
     std::atomic<float> modWheelValue { 0.0f };
 
     const TransportInfo& getTransportInfo() const noexcept { return transportInfo; }
+
+    /** The engine, for inspection while no block runs (for example between blocks in a test). */
+    const Plovis::Engine& getEngine() const noexcept { return engine; }
 
 private:
     //==============================================================================
@@ -168,6 +177,8 @@ private:
     std::array<bool, numKeys> latched {};
     std::array<std::array<int32_t, maxChordNotes>, numKeys> chordNotes {};
     std::array<int32_t, numKeys> chordNoteCounts {};
+
+    Plovis::ReadEventQueue readEvents;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlovisProcessor)
 };
