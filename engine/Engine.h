@@ -12,7 +12,6 @@
 #include "speech/RobotVoice.h"
 
 #include <array>
-
 #include <cstdint>
 #include <vector>
 
