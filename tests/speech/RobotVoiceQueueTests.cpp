@@ -114,6 +114,19 @@ TEST (RobotVoiceWordControls, EndWordReleasesTheHeldVowelSoon)
     }
 }
 
+TEST (RobotVoiceWordControls, WordControlTimesDoNotFollowTheSpeed)
+{
+    auto voice = makeVoice();
+    Say say;
+    say.hold = true;
+    say.profile.speed = 2.0;
+    queue (*voice, phonemes ("AA1"), say);
+    renderToFrame (*voice, 0, 1000);
+    voice->endWord (false);
+    EXPECT_EQ (voice->frames[0].length, 1000 + 1920) << "0.04 s, whatever the speed";
+    EXPECT_EQ (voice->frames[1].length, 1440) << "the planned release is halved";
+}
+
 TEST (RobotVoiceWordControls, EndWordBeforeTheHeldVowelRestoresItsLength)
 {
     auto voice = makeVoice();
