@@ -283,11 +283,15 @@ TEST (RobotVoicePlanning, TotalFitGivesTheRestToTheVowels)
     const auto natural = plan ("S T R IY1 T");
     for (size_t i = 0; i + 1 < frames.size(); ++i)
     {
-        EXPECT_LE (frames[i].length, natural[i].length) << "consonants only shrink, frame " << i;
+        EXPECT_LE (frames[i].length, natural[i].length) << "too short a target shrinks every frame, frame " << i;
         if (frames[i].anchor)
+        {
             EXPECT_GE (frames[i].length, 1440) << "the vowel keeps 30 ms";
+        }
         else if (! frames[i].fixed && frames[i].aspiration > 0.0f)
-            EXPECT_GE (frames[i].length, std::min<int64_t> (natural[i].length, 960));
+        {
+            EXPECT_GE (frames[i].length, std::min<int64_t> (natural[i].length, 960)) << "breath keeps 20 ms";
+        }
     }
     EXPECT_GT (total, samples (0.1)) << "the consonants' floors outlast a too-short target";
 }
