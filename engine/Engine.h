@@ -9,7 +9,9 @@
 #include "engine/SoundEngine.h"
 #include "engine/ToneEcho.h"
 #include "speech/Phoneme.h"
+#include "speech/RobotVoice.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -107,6 +109,7 @@ public:
     std::vector<Ripple> rippleList;
     ToneEcho toneEcho;
 
+    std::array<RobotVoice, RobotConductorState::numVoices> voices;
     RobotConductorState robot;
 
     std::vector<float> speechScratch, speechLeft, speechRight;
@@ -121,6 +124,7 @@ private:
     void readRipples (double t0, double t1, double step, int numSamples);
     void robotLookAhead (double t0, double t1, int numSamples);
     void sendHeldAndEndEvents (int numSamples, int lead);
+    void setRobotVibrato();
     void renderSpeechVoices (int numSamples);
     void applyToneAndEcho (float* left, float* right, int numSamples);
     void joinCleanBus (float* left, float* right, int numSamples);
@@ -150,6 +154,7 @@ private:
     void endRobotWordOnRelease (int slot);
     void dropRobotVoiceQueue (int slot);
     void cutRobotVoiceNow (int slot);
+    void resetVoices() noexcept;
     void sendRippleEnd (const Ripple& ripple, int64_t position);
     void send (const ReadEvent& event);
 
