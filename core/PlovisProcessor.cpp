@@ -26,8 +26,16 @@ namespace
 
 PlovisProcessor::PlovisProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PLOVIS", Plovis::createParameterLayout())
+      apvts (*this, nullptr, "PLOVIS", Plovis::createParameterLayout()),
+      factoryBank (apvts, Plovis::buildFactoryEntries())
 {
+    for (const auto& preset : Plovis::buildFactoryPresets())
+        factoryTexts.add (preset.text);
+
+    factoryBank.skipIds = { "timing", "followTempo", "stopOnRelease", "hold", "readOn", "modWheel",
+                            "chord", "velocity", "output", "keyLock", "keyRoot", "keyMode",
+                            "autoVibrato", "mixLetters", "mixNumbers", "mixSymbols" };
+
     for (size_t i = 0; i < rawParams.size(); ++i)
         rawParams[i] = apvts.getRawParameterValue (rawParamIds[i]);
 
@@ -269,16 +277,6 @@ void PlovisProcessor::followSongClock (double hostSeconds)
     engine.followHostTempo (hostBpm);
     engine.followHostPosition (hostSeconds);
 }
-
-//==============================================================================
-int PlovisProcessor::getNumPrograms() { return 1; }
-int PlovisProcessor::getCurrentProgram() { return 0; }
-void PlovisProcessor::setCurrentProgram (int) {}
-const juce::String PlovisProcessor::getProgramName (int) { return "Default"; }
-void PlovisProcessor::changeProgramName (int, const juce::String&) {}
-
-void PlovisProcessor::getStateInformation (juce::MemoryBlock&) {}
-void PlovisProcessor::setStateInformation (const void*, int) {}
 
 void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent&) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FactoryBank.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
@@ -49,6 +50,7 @@ public:
     //==============================================================================
     // Text (message thread).
     juce::String getText() const;
+    bool getKeepText() const;
     void setText (const juce::String& newText);
 
     /** Every parameter the engine reads, in the engine's units, with the mod wheel applied.
@@ -77,6 +79,7 @@ public:
 
     juce::MidiKeyboardState keyboardState;
     juce::AudioProcessorValueTreeState apvts;
+    Plovis::FactoryBank factoryBank;
 
     std::atomic<bool> latencyCheckPending { false };
     std::atomic<int32_t> timeSigNumerator { 4 }, timeSigDenominator { 4 };

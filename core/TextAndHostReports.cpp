@@ -6,6 +6,11 @@ juce::String PlovisProcessor::getText() const
     return apvts.state.getProperty ("text", defaultText).toString();
 }
 
+bool PlovisProcessor::getKeepText() const
+{
+    return apvts.state.getProperty ("keepText", false);
+}
+
 void PlovisProcessor::setText (const juce::String& newText)
 {
     if (newText == getText())

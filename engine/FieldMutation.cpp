@@ -76,19 +76,19 @@ void FieldMutation::mutate (Pass& pass, uint32_t& random) noexcept
     const double d = pass.chunk.drift;
     const double rate = (d * d * d * d * 400.0 + d * d * 40.0) * (pass.chunk.numSamples / pass.chunk.sampleRate)
                         * (pass.cellCount / 2000.0);
-    const double u = randomUnit (nextRandom (random));
+    const double u = xorshiftUniform (random);
     const auto count = (int64_t) std::floor (rate) + (std::fmod (rate, 1.0) > u ? 1 : 0);
 
     for (int64_t k = 0; k < count; ++k)
     {
-        const uint32_t a = nextRandom (random);
-        const uint32_t b = nextRandom (random);
+        const uint32_t a = xorshiftDraw (random);
+        const uint32_t b = xorshiftDraw (random);
 
         if (alphabet.empty() || ! pass.canChange())
             continue;
 
-        const int32_t cell = randomIndex (a, pass.cellCount);
-        pass.change (cell, alphabet[(size_t) randomIndex (b, (int32_t) alphabet.size())]);
+        const int32_t cell = xorshiftIndex (a, pass.cellCount);
+        pass.change (cell, alphabet[(size_t) xorshiftIndex (b, (int32_t) alphabet.size())]);
 
         if (pass.chunk.wheelMutate > 0.0 && mutatedCells.size() < listCapacity)
             mutatedCells.push_back (cell);

@@ -4,7 +4,6 @@
 #include "speech/LetterToSound.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace Plovis
@@ -99,7 +98,7 @@ std::string_view Dictionary::wordOf (const Entry& e) const noexcept
 
 size_t Dictionary::slotIndexFor (std::string_view word, std::uint32_t hash) const noexcept
 {
-    // Linear probing; the index is at most half full, so a free slot always ends the probe.
+    // Linear probing; the index is at most two-thirds full, so a free slot always ends the probe.
     const size_t mask = slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask)
     {

@@ -75,7 +75,7 @@ private:
 
     std::string store;
     std::vector<Entry> entries;
-    std::vector<Slot> slots;   // size a power of two, at most half full
+    std::vector<Slot> slots;   // size a power of two, at most two-thirds full
     size_t longestWord = 0;
 };
 

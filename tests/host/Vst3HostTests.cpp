@@ -107,3 +107,55 @@ TEST_F (HostedPlugin, RendersFiniteSilenceAtEveryRateAndBlockSize)
             pump();
         }
 }
+
+TEST_F (HostedPlugin, ListsTheFactoryPrograms)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->getNumPrograms(), 162);
+    EXPECT_EQ (plugin->getProgramName (0), "Default");
+    EXPECT_EQ (plugin->getProgramName (1), "Ship Computer");
+    EXPECT_EQ (plugin->getProgramName (160), "Morse SOS");
+    EXPECT_EQ (plugin->getProgramName (161), "System Failure");
+}
+
+TEST_F (HostedPlugin, StateRestoresIntoASecondInstance)
+{
+    auto source = load();
+    ASSERT_NE (source, nullptr);
+
+    source->setCurrentProgram (116); // "Piano Ostinato"
+    pump();
+    EXPECT_EQ (source->getCurrentProgram(), 116);
+
+    // The user then turns every control away from its default.
+    auto& parameters = source->getParameters();
+    for (int i = 0; i < 46; ++i)
+        parameters[i]->setValueNotifyingHost (parameters[i]->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+    pump();
+
+    juce::MemoryBlock hostState;
+    source->getStateInformation (hostState);
+
+    // The host keeps our blob, base64-encoded, as the component state.
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    ASSERT_NE (xml, nullptr);
+    const auto* component = xml->getChildByName ("IComponent");
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (blob.fromBase64Encoding (component->getAllSubText()));
+    ASSERT_GT (blob.getSize(), 17u);
+    EXPECT_EQ (juce::MemoryBlock (blob.getData(), 17), juce::MemoryBlock ("PLOVIS-STATE\0\x01\0\0\0", 17));
+
+    auto target = load();
+    ASSERT_NE (target, nullptr);
+    target->setStateInformation (hostState.getData(), (int) hostState.getSize());
+    pump();
+
+    const auto& restored = target->getParameters();
+    for (int i = 0; i < 46; ++i)
+        EXPECT_FLOAT_EQ (restored[i]->getValue(), parameters[i]->getValue()) << parameters[i]->getName (100);
+
+    EXPECT_EQ (target->getCurrentProgram(), 116);
+}

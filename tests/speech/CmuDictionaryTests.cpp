@@ -1,6 +1,7 @@
 #include "core/DictionaryLoading.h"
 #include "core/PlovisProcessor.h"
 #include "speech/Dictionary.h"
+#include "tests/speech/SpeechTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,7 @@ TEST_F (CmuDictionary, EntriesWithAlternatesAndComments)
 
 TEST_F (CmuDictionary, LookupsWithFallBacks)
 {
-    struct Case
-    {
-        const char* word;
-        bool spellIfNoVowel;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const Plovis::testing::LookupCase cases[] = {
         { "river", false, "R IH1 V ER0" },
         { "remembers", false, "R IH0 M EH1 M B ER0 Z" },
         { "hello", false, "HH EH0 L OW1" },
@@ -74,8 +69,7 @@ TEST_F (CmuDictionary, LookupsWithFallBacks)
         { "mmmm", false, "EH1 M" },             // "mm" is no interjection: cut to "m"
     };
 
-    for (const auto& c : cases)
-        EXPECT_EQ (d.lookup (c.word, c.spellIfNoVowel), c.expected) << c.word << ' ' << c.spellIfNoVowel;
+    Plovis::testing::expectLookups (d, cases);
 }
 
 TEST_F (CmuDictionary, EveryWordOfTheDefaultTextIsKnown)

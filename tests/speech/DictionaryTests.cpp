@@ -1,4 +1,5 @@
 #include "speech/Dictionary.h"
+#include "tests/speech/SpeechTestHelpers.h"
 #include "support/StandInDictionary.h"
 
 #include <gtest/gtest.h>
@@ -120,13 +121,7 @@ protected:
 
 TEST_F (DictionaryLookup, FallBacksInOrder)
 {
-    struct Case
-    {
-        const char* word;
-        bool spellIfNoVowel;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const Plovis::testing::LookupCase cases[] = {
         { "hello", false, "HH EH0 L OW1" },              // override beats the dictionary
         { "and", true, "AE0 N D" },
         { "river", false, "R IH1 V ER0" },
@@ -150,8 +145,7 @@ TEST_F (DictionaryLookup, FallBacksInOrder)
         { "'", true, "" },
     };
 
-    for (const auto& c : cases)
-        EXPECT_EQ (d.lookup (c.word, c.spellIfNoVowel), c.expected) << '"' << c.word << "\" " << c.spellIfNoVowel;
+    Plovis::testing::expectLookups (d, cases);
 }
 
 TEST_F (DictionaryLookup, ShortWordsAreNeverSplit)

@@ -1,4 +1,5 @@
 #include "speech/Phoneme.h"
+#include "tests/speech/SpeechTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,28 +8,7 @@
 
 using namespace Plovis;
 
-namespace
-{
-    // "HH EH0" style description of a list, with "|" after each group end and pauses as "_<ms>".
-    std::string describe (const PhonemeList& list)
-    {
-        std::string out;
-        for (const auto& item : list)
-        {
-            if (! out.empty())
-                out += ' ';
-
-            if (item.info == nullptr)
-                out += "_" + std::to_string (static_cast<int> (item.pauseMs));
-            else
-                out += std::string (item.info->name) + std::to_string (item.stress);
-
-            if (item.groupEnd != 0)
-                out += '|';
-        }
-        return out;
-    }
-} // namespace
+using Plovis::testing::describePhonemes;
 
 TEST (PhonemeTable, HoldsFortyUniquePhonemesInOrder)
 {
@@ -147,7 +127,7 @@ TEST (PhonemeParsing, TableOfCases)
     };
 
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ (describe (parsePhonemes (text)), expected) << '"' << text << '"';
+        EXPECT_EQ (describePhonemes (parsePhonemes (text)), expected) << '"' << text << '"';
 }
 
 TEST (PhonemeParsing, PauseItemsAndPointersIntoTheTable)
@@ -197,5 +177,5 @@ TEST (PhonemeParsing, PastedJunkIsDroppedQuickly)
         junk += static_cast<char> (c);
     junk += " B IY1";
 
-    EXPECT_EQ (describe (parsePhonemes (junk)), "_260| _120| B1 IY1|");
+    EXPECT_EQ (describePhonemes (parsePhonemes (junk)), "_260| _120| B1 IY1|");
 }

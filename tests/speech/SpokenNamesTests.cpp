@@ -1,5 +1,6 @@
 #include "speech/LetterNames.h"
 #include "speech/SpokenNames.h"
+#include "tests/speech/SpeechTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,7 @@ using namespace Plovis;
 
 namespace
 {
-    std::string tokensOf (const PhonemeList& list)
-    {
-        std::string out;
-        for (const auto& item : list)
-        {
-            if (! out.empty())
-                out += ' ';
-            out += item.info != nullptr ? std::string (item.info->name) + std::to_string (item.stress) : "_";
-        }
-        return out;
-    }
+    std::string tokensOf (const PhonemeList& list) { return Plovis::testing::describePhonemes (list, false); }
 
     // The name tables, with stresses written out the way tokensOf describes a list.
     std::string withStresses (std::string_view tokens) { return tokensOf (parsePhonemes (tokens)); }

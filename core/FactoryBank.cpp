@@ -1,0 +1,172 @@
+#include "core/FactoryBank.h"
+
+#include "core/FactoryPresetTable.h"
+#include "core/PresetRecord.h"
+
+#include <cmath>
+
+namespace Plovis
+{
+namespace
+{
+    constexpr const char* defaultProgramName = "Default";
+    constexpr float changeThreshold = 0.000001f;
+
+    // The step choice an unknown step name falls back to: "1/16", the step the engine plays for it.
+    constexpr int fallbackStepIndex = 2;
+
+    const std::pair<juce::String, float>* findValue (const FactoryEntry& entry, const juce::String& id)
+    {
+        for (const auto& value : entry.values)
+            if (value.first == id)
+                return &value;
+
+        return nullptr;
+    }
+} // namespace
+
+FactoryPreset buildFactoryPreset (const FactoryPresetRow& row)
+{
+    const auto record = PresetRecord::parse (row.settings);
+    const auto s = record.toSettings();
+
+    FactoryPreset preset;
+    preset.name = row.name;
+    preset.category = row.category;
+    preset.text = row.text;
+
+    const int step = PresetRecord::stepIndexFor (record.step);
+    const int robotTiming = s.robotArp ? 3 : (s.robotSing ? 2 : (s.robotNatural ? 1 : 0));
+
+    preset.values = {
+        { "order", s.typedOrder ? 1.0f : 0.0f },
+        { "tempo", (float) record.tempo },
+        { "step", (float) (step >= 0 ? step : fallbackStepIndex) },
+        { "length", (float) record.len },
+        { "spread", (float) record.spread },
+        { "xor", (float) record.xorValue },
+        { "rotate", (float) record.rot },
+        { "drift", (float) record.drift },
+        { "voice", (float) s.voice },
+        { "padSound", s.padWarm ? 1.0f : 0.0f },
+        { "pad", (float) record.pad },
+        { "scale", (float) s.scale },
+        { "range", (float) record.range },
+        { "decay", (float) record.decay },
+        { "bits", (float) record.bits },
+        { "drive", (float) record.drive },
+        { "tone", (float) record.tone },
+        { "width", (float) record.width },
+        { "space", (float) record.space },
+        { "size", (float) record.size },
+        { "shimmer", (float) record.shimmer },
+        { "echo", (float) record.echo },
+        { "robot", (float) s.robot },
+        { "robotSays", (float) s.robotSays },
+        { "robotTiming", (float) robotTiming },
+        { "robotLevel", (float) record.robotLevel },
+        { "eqLow", (float) record.low },
+        { "eqMud", (float) record.mud },
+        { "eqAir", (float) record.air },
+    };
+
+    return preset;
+}
+
+std::vector<FactoryPreset> buildFactoryPresets()
+{
+    std::vector<FactoryPreset> presets;
+    const auto& table = getFactoryPresetTable();
+    presets.reserve (table.size());
+
+    for (const auto& row : table)
+        presets.push_back (buildFactoryPreset (row));
+
+    return presets;
+}
+
+std::vector<FactoryEntry> buildFactoryEntries()
+{
+    std::vector<FactoryEntry> entries;
+    auto presets = buildFactoryPresets();
+    entries.reserve (presets.size());
+
+    for (auto& preset : presets)
+        entries.push_back (std::move (static_cast<FactoryEntry&> (preset)));
+
+    return entries;
+}
+
+//==============================================================================
+FactoryBank::FactoryBank (juce::AudioProcessorValueTreeState& parameterTree, std::vector<FactoryEntry> factoryEntries)
+    : entries (std::move (factoryEntries)), apvts (parameterTree)
+{
+}
+
+int FactoryBank::clampProgram (int program) const noexcept
+{
+    return program < 0 ? 0 : juce::jmin (program, (int) entries.size());
+}
+
+juce::String FactoryBank::getName (int program) const
+{
+    if (program >= 1 && program <= (int) entries.size())
+        return entries[(size_t) program - 1].name;
+
+    return defaultProgramName;
+}
+
+int FactoryBank::getCurrentIndex() const
+{
+    const int index = clampProgram ((int) apvts.state.getProperty ("preset", 0));
+    const auto storedName = apvts.state.getProperty ("presetName").toString();
+
+    if (storedName.isEmpty() || storedName == getName (index))
+        return index;
+
+    for (int program = 0; program < getNumPrograms(); ++program)
+        if (getName (program) == storedName)
+            return program;
+
+    return index;
+}
+
+void FactoryBank::select (int program)
+{
+    const int index = clampProgram (program);
+    const FactoryEntry* entry = index >= 1 ? &entries[(size_t) index - 1] : nullptr;
+
+    for (auto* parameter : apvts.processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto id = ranged->getParameterID();
+        if (skipIds.contains (id) || (filter && filter (id)))
+            continue;
+
+        float target = ranged->getDefaultValue();
+
+        if (entry != nullptr)
+        {
+            if (const auto* value = findValue (*entry, id))
+            {
+                const auto& range = ranged->getNormalisableRange();
+                target = range.convertTo0to1 (range.snapToLegalValue (value->second));
+            }
+        }
+
+        if (std::abs (ranged->getValue() - target) > changeThreshold)
+        {
+            ranged->beginChangeGesture();
+            ranged->setValueNotifyingHost (target);
+            ranged->endChangeGesture();
+        }
+    }
+
+    apvts.state.setProperty ("preset", index, nullptr);
+    apvts.state.setProperty ("presetName", getName (index), nullptr);
+}
+
+} // namespace Plovis

@@ -1,0 +1,151 @@
+#include "engine/PolyBlep.h"
+#include "engine/SoundEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The soft pad an octave below each held note: "Warm" saws, or a wave built from the codes read.
+
+namespace Plovis
+{
+
+void SoundEngine::startPadNote (int32_t rippleId, double frequency, double level)
+{
+    if (padNotes.capacity() == 0)
+        return;
+
+    PadNote note;
+    note.rippleId = rippleId;
+    note.frequency = std::min (frequency, 0.2 * sampleRate);
+    note.level = level;
+    note.held = true;
+
+    for (auto& existing : padNotes)
+    {
+        if (existing.rippleId == rippleId)
+        {
+            existing = note;
+            return;
+        }
+    }
+
+    if ((int) padNotes.size() >= maxPadNotes)
+    {
+        const auto released = std::find_if (padNotes.begin(), padNotes.end(), [] (const PadNote& p) { return ! p.held; });
+        padNotes.erase (released != padNotes.end() ? released : padNotes.begin());
+    }
+
+    padNotes.push_back (note);
+}
+
+void SoundEngine::updatePadWave (int32_t rippleId, const int32_t* codes, int32_t count)
+{
+    if (count <= 0)
+        return;
+
+    PadNote* target = nullptr;
+    for (auto& p : padNotes)
+        if (p.rippleId == rippleId)
+            target = &p;
+
+    if (target == nullptr)
+        return;
+
+    auto& wave = target->targetWave;
+    double mean = 0.0;
+
+    for (int i = 0; i < PadNote::waveLength; ++i)
+    {
+        wave[(size_t) i] = (float) (codes[i % count] / 127.5 - 1.0);
+        mean += wave[(size_t) i];
+    }
+
+    mean /= PadNote::waveLength;
+    float peak = 0.0f;
+
+    for (auto& w : wave)
+    {
+        w = (float) (w - mean);
+        peak = std::max (peak, std::abs (w));
+    }
+
+    if (peak > 0.001f)
+        for (auto& w : wave)
+            w /= peak;
+}
+
+void SoundEngine::releasePadNotes (int32_t rippleId)
+{
+    for (auto& p : padNotes)
+        if (p.rippleId == rippleId)
+            p.held = false;
+}
+
+void SoundEngine::renderPad (float* left, float* right, int n)
+{
+    if (padNotes.empty())
+        return;
+
+    constexpr double twoPi = 6.283185307179586;
+    const double sr = sampleRate;
+    const double release = std::exp (-1.0 / (sr * 0.3));
+    const double attack = 1.0 / (sr * 0.35);
+    const double detuneUp = std::pow (2.0, 1.0 / 300.0);
+    const double detuneDown = std::pow (2.0, -1.0 / 300.0);
+    const double glide = std::pow (0.96, n * 48000.0 / (sr * 512.0));
+
+    for (size_t index = 0; index < padNotes.size();)
+    {
+        auto& p = padNotes[index];
+
+        for (int i = 0; i < PadNote::waveLength; ++i)
+            p.wave[(size_t) i] += (float) ((p.targetWave[(size_t) i] - p.wave[(size_t) i]) * (1.0 - glide));
+
+        const double k = padWarm ? 3.0 : 5.0;
+        const double c = std::exp (-twoPi * std::min (k * p.frequency, 4500.0) / sr);
+        const double up = p.frequency * detuneUp / sr;
+        const double down = p.frequency * detuneDown / sr;
+        const double g = padLevel * p.level;
+
+        for (int i = 0; i < n; ++i)
+        {
+            p.envelope = p.held ? std::min (1.0, p.envelope + attack) : p.envelope * release;
+            p.phaseLeft = wrapPhase (p.phaseLeft + down);
+            p.phaseRight = wrapPhase (p.phaseRight + up);
+
+            double xl, xr;
+
+            if (padWarm)
+            {
+                const double sub = 0.6 * std::sin (twoPi * p.subPhase);
+                p.subPhase = wrapPhase (p.subPhase + down / 2.0);
+                xl = 0.6 * (2.0 * p.phaseLeft - 1.0 - polyBlep (p.phaseLeft, down) + sub);
+                xr = 0.6 * (2.0 * p.phaseRight - 1.0 - polyBlep (p.phaseRight, up) + sub);
+            }
+            else
+            {
+                const auto readWave = [&p] (double phase)
+                {
+                    const double position = PadNote::waveLength * phase;
+                    const int j = std::min ((int) position, PadNote::waveLength - 1);
+                    const double a = p.wave[(size_t) j];
+                    return a + (p.wave[(size_t) ((j + 1) % PadNote::waveLength)] - a) * (position - j);
+                };
+                xl = readWave (p.phaseLeft);
+                xr = readWave (p.phaseRight);
+            }
+
+            p.smoothLeft += (xl - p.smoothLeft) * (1.0 - c);
+            p.smoothRight += (xr - p.smoothRight) * (1.0 - c);
+            left[i] += (float) (p.smoothLeft * p.envelope * g);
+            right[i] += (float) (p.smoothRight * p.envelope * g);
+        }
+
+        if (! p.held && p.envelope < 0.0001)
+            padNotes.erase (padNotes.begin() + (long) index);
+        else
+            ++index;
+    }
+}
+
+} // namespace Plovis
