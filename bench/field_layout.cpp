@@ -1,5 +1,6 @@
-// Time to lay a text out on the field, as happens on the message thread for every text change
-// (twice: the engine's field and the editor's).
+// Time to lay a text out on the field with its word analysis, as happens on the message thread
+// for every text change (twice: the engine's field and the editor's).
+#include "core/DictionaryLoading.h"
 #include "engine/Field.h"
 
 #include <benchmark/benchmark.h>
@@ -42,4 +43,12 @@ void buildField (benchmark::State& state)
 BENCHMARK (layOut)->Arg (100)->Arg (10000)->Unit (benchmark::kMillisecond);
 BENCHMARK (buildField)->Unit (benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    Plovis::loadPronouncingDictionaryOnce();   // lay out with the real pronunciations
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

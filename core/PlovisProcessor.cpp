@@ -205,7 +205,9 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
             allNotesOff();
     }
 
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    // Host events and the notes played on screen, merged in time order; at one position the host's come first.
+    const int screenCount = screenNotes.popForBlock (screenNoteScratch, numSamples);
+    int screenIndex = 0;
 
     int rendered = 0;
 
@@ -222,14 +224,28 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         }
     };
 
-    for (const auto metadata : midi)
+    const auto handleAt = [&] (int position, const juce::MidiMessage& message)
     {
-        const int position = juce::jlimit (0, numSamples, metadata.samplePosition);
         renderUpToWrap (position);
         renderSpan (buffer, rendered, position);
         rendered = std::max (rendered, position);
-        handleMidiMessage (metadata.getMessage());
+        handleMidiMessage (message);
+    };
+
+    const auto handleScreenNotesBefore = [&] (int position)
+    {
+        for (; screenIndex < screenCount && screenNoteScratch[(size_t) screenIndex].samplePosition < position; ++screenIndex)
+            handleAt (screenNoteScratch[(size_t) screenIndex].samplePosition, screenNoteScratch[(size_t) screenIndex].message);
+    };
+
+    for (const auto metadata : midi)
+    {
+        const int position = juce::jlimit (0, numSamples, metadata.samplePosition);
+        handleScreenNotesBefore (position);
+        handleAt (position, metadata.getMessage());
     }
+
+    handleScreenNotesBefore (numSamples + 1);
 
     renderUpToWrap (numSamples);
     renderSpan (buffer, rendered, numSamples);
@@ -278,7 +294,15 @@ void PlovisProcessor::followSongClock (double hostSeconds)
     engine.followHostPosition (hostSeconds);
 }
 
-void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent&) {}
+void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent& event)
+{
+    readEvents.push (event);
+}
+
+int PlovisProcessor::popReadEvents (Plovis::ReadEvent* destination, int maximum)
+{
+    return readEvents.pop (destination, maximum);
+}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/FactoryBank.h"
+#include "core/ReadEventQueue.h"
+#include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
@@ -46,6 +48,11 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void handleReadEvent (const Plovis::ReadEvent& event) override;
+
+    /** Copies up to maximum of the oldest waiting read events into destination, oldest first;
+        returns how many. Message thread (the only reader).
+    */
+    int popReadEvents (Plovis::ReadEvent* destination, int maximum);
 
     //==============================================================================
     // Text (message thread).
@@ -95,6 +102,9 @@ public:
     std::atomic<float> modWheelValue { 0.0f };
 
     const TransportInfo& getTransportInfo() const noexcept { return transportInfo; }
+
+    /** The engine, for inspection while no block runs (for example between blocks in a test). */
+    const Plovis::Engine& getEngine() const noexcept { return engine; }
 
 private:
     //==============================================================================
@@ -151,6 +161,9 @@ private:
     std::array<RawLimits, numRawParams> rawLimits {};
     std::array<qev::SnappedBool*, numSwitchParams> switchParams {};
 
+    ScreenNoteQueue screenNotes { keyboardState };
+    std::array<ScreenNoteQueue::Note, ScreenNoteQueue::capacity> screenNoteScratch {};
+
     TransportInfo transportInfo;
     int64_t runningSampleCount = 0;
 
@@ -164,6 +177,8 @@ private:
     std::array<bool, numKeys> latched {};
     std::array<std::array<int32_t, maxChordNotes>, numKeys> chordNotes {};
     std::array<int32_t, numKeys> chordNoteCounts {};
+
+    Plovis::ReadEventQueue readEvents;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlovisProcessor)
 };

@@ -23,8 +23,23 @@ void PlovisProcessor::setText (const juce::String& newText)
     triggerAsyncUpdate();
 }
 
-void PlovisProcessor::applyTextToEngine (const juce::String&)
+void PlovisProcessor::applyTextToEngine (const juce::String& text)
 {
+    // Laying out allocates, so it happens here on the caller's thread; the audio thread only
+    // waits for the exchange.
+    auto laidOut = engine.field.setText (text.toStdString());
+
+    {
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+
+        std::swap (engine.field.text, laidOut);
+
+        // The robot starts again from the new text's first word; playing ripples read on.
+        engine.clearRobotWords();
+        engine.restartSong();
+    }
+
+    // laidOut now holds the old layout and is freed here, after the lock is released.
 }
 
 bool PlovisProcessor::robotNeedsTypedOrder() const

@@ -1,44 +1,299 @@
 #include "engine/Engine.h"
 
+#include "engine/CleanBusJoin.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Plovis
 {
 
+Engine::Engine()
+{
+    soundEngine.random = &mutationRandom;
+}
+
+//==============================================================================
 void Engine::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
+
+    robot.reserveLists();
+
+    mutationRandom = 1;
+    timingRandom = 2;
+    soundEngine.random = &mutationRandom;
+    soundEngine.prepare (sampleRate);
+
+    speechScratch.assign ((size_t) maxChunk, 0.0f);
+    speechLeft.assign ((size_t) maxChunk, 0.0f);
+    speechRight.assign ((size_t) maxChunk, 0.0f);
+
+    toneEcho.prepare (sampleRate);
+
+    rippleList.reserve ((size_t) maxRipples);
+    mutatedCells.reserve (mutationListCapacity);
+    scrambleList.reserve (scrambleListCapacity);
+
+    soundEngine.reset();
+
+    // No ripple outlives the old clock, but the editor still hears of each one's end, placed on
+    // the new axis (its playhead restarts at 0 as well).
+    const auto lead = speechLeadSamples();
+
+    for (const auto& ripple : rippleList)
+        sendRippleEnd (ripple, lead);
+
+    rippleList.clear();
+    robot.clearForPrepare();
+
+    toneEcho.reset();
     sampleClock = 0;
     timeOffset = 0.0;
     lastTempo = 0.0;
+
+    // The equaliser's coefficients were designed for the old rate; its histories may stay.
+    equaliser.prepare (sampleRate);
+
+    prepared = true;
 }
 
-void Engine::reset() {}
+void Engine::reset()
+{
+    const auto lead = speechLeadSamples();
 
+    for (const auto& ripple : rippleList)
+        sendRippleEnd (ripple, sampleClock + lead);
+
+    soundEngine.resetKeepingTime();
+
+    rippleList.clear();
+    robot.clearForReset();
+    toneEcho.reset();
+}
+
+//==============================================================================
 void Engine::render (float* left, float* right, int numSamples)
 {
-    std::fill (left, left + numSamples, 0.0f);
-    std::fill (right, right + numSamples, 0.0f);
+    if (! prepared)
+    {
+        // No work buffers yet: silence rather than writing through empty ones.
+        std::fill (left, left + std::max (0, numSamples), 0.0f);
+        std::fill (right, right + std::max (0, numSamples), 0.0f);
+        return;
+    }
+
+    while (numSamples > maxChunk)
+    {
+        renderChunk (left, right, maxChunk);
+        left += maxChunk;
+        right += maxChunk;
+        numSamples -= maxChunk;
+    }
+
+    renderChunk (left, right, std::max (0, numSamples));
+}
+
+void Engine::renderChunk (float* left, float* right, int numSamples)
+{
+    const double t0 = getSongTime();
+    const double t1 = t0 + numSamples / sampleRate;
+    const double step = 60.0 / settings.bpm * settings.stepBeats;
+    const int lead = speechLeadSamples();
+
+    configureSoundEngine (lead);
+    mutateField (numSamples);
+
+    if (settings.robot > 0 && settings.robotArp)
+        robotStep (numSamples);
+
+    readRipples (t0, t1, step, numSamples);
+
+    if (robotReads() && settings.robotLead >= 1)
+        robotLookAhead (t0, t1, numSamples);
+
+    sendHeldAndEndEvents (numSamples, lead);
+    renderSpeechVoices (numSamples);
+    soundEngine.render (left, right, numSamples);
+    applyToneAndEcho (left, right, numSamples);
+    joinCleanBus (left, right, numSamples);
+    applyEqualiser (left, right, numSamples);
+
     sampleClock += numSamples;
 }
 
-void Engine::noteOn (int, int, double) {}
-void Engine::releaseRipple (int) {}
-void Engine::releaseAll() {}
-void Engine::restartSong() {}
-
-double Engine::getSongTime() const noexcept
+int Engine::speechLeadSamples() const noexcept
 {
-    return sampleRate > 0.0 ? (double) sampleClock / sampleRate + timeOffset : timeOffset;
+    return settings.robotLead == 2 ? (int) std::llrint (speechLeadSeconds * sampleRate) : 0;
 }
 
+bool Engine::robotReads() const noexcept
+{
+    return settings.robot > 0 && ! settings.robotSing && ! settings.robotArp;
+}
+
+void Engine::configureSoundEngine (int lead) noexcept
+{
+    soundEngine.latency = lead;
+    soundEngine.bits = settings.bits;
+    soundEngine.drive = settings.drive;
+    soundEngine.padLevel = settings.pad;
+    soundEngine.reverbAmount = settings.space * 0.85;
+    soundEngine.reverbSize = settings.size;
+    soundEngine.shimmer = settings.shimmer;
+    soundEngine.padWarm = settings.padWarm;
+}
+
+//==============================================================================
+// Mutation and restore of field cells (not built yet).
+void Engine::mutateField (int) {}
+
+// The robot's arpeggio step (not built yet).
+void Engine::robotStep (int) {}
+
+// The reads that fall due in [t0, t1) (not built yet).
+void Engine::readRipples (double, double, double, int) {}
+
+// The robot starting a word ahead of its read (not built yet).
+void Engine::robotLookAhead (double, double, int) {}
+
+void Engine::sendHeldAndEndEvents (int numSamples, int lead)
+{
+    if (listener != nullptr)
+    {
+        for (auto& ripple : rippleList)
+        {
+            if (ripple.heldEventDue >= 0
+                && (ripple.heldEventDue < sampleClock + numSamples || (ripple.finished && ! ripple.held)))
+            {
+                send (ripple.heldEvent);
+                ripple.heldEventDue = -1;
+            }
+        }
+
+        for (const auto& ripple : rippleList)
+            if (ripple.finished && ! ripple.held)
+                sendRippleEnd (ripple, sampleClock + numSamples + lead);
+    }
+
+    rippleList.erase (std::remove_if (rippleList.begin(), rippleList.end(),
+                                      [] (const Ripple& r) { return r.finished && ! r.held; }),
+                      rippleList.end());
+}
+
+void Engine::renderSpeechVoices (int)
+{
+    // No voice speaks yet: the sound engine gets no speech buses.
+    soundEngine.speechLeftIn = nullptr;
+    soundEngine.speechRightIn = nullptr;
+}
+
+void Engine::applyToneAndEcho (float* left, float* right, int numSamples)
+{
+    toneEcho.process (left, right, numSamples, settings.toneHz, settings.echo, settings.bpm, settings.stepBeats);
+}
+
+void Engine::joinCleanBus (float* left, float* right, int numSamples)
+{
+    Plovis::joinCleanBus (left, right, soundEngine.getCleanBus(), numSamples);
+}
+
+void Engine::applyEqualiser (float* left, float* right, int numSamples)
+{
+    equaliser.process (left, right, numSamples, settings.eqLowDb, settings.eqMudDb, settings.eqAirDb);
+}
+
+//==============================================================================
+void Engine::noteOn (int rippleId, int note, double velocity)
+{
+    releaseRipple (rippleId);
+
+    if ((int) rippleList.size() >= maxRipples)
+        return;
+
+    robot.lastNoteOnTime = sampleClock;
+
+    Ripple ripple;
+    ripple.rippleId = rippleId;
+    ripple.note = note;
+    ripple.startColumn = std::clamp ((int) std::floor (field.columns * noteToFieldX (note)), 0, field.columns - 1);
+    ripple.velocity = velocity;
+    ripple.typedOrder = settings.typedOrder;
+    ripple.soundGroup = ++soundGroupCounter;
+    rippleList.push_back (ripple);
+
+    ReadEvent begin;
+    begin.samplePosition = sampleClock + speechLeadSamples();
+    begin.startColumn = ripple.startColumn;
+    begin.isRippleBegin = true;
+    begin.playedNote = note;
+    begin.rippleId = rippleId;
+    begin.rippleNote = note;
+    begin.velocity = velocity;
+    send (begin);
+
+    // At most ten ripples read at once: the oldest gives way, silently.
+    constexpr int maxUnfinished = 10;
+
+    if (std::count_if (rippleList.begin(), rippleList.end(), [] (const Ripple& r) { return ! r.finished; }) > maxUnfinished)
+    {
+        auto oldest = std::find_if (rippleList.begin(), rippleList.end(), [] (const Ripple& r) { return ! r.finished; });
+        oldest->finished = true;
+        oldest->active = oldest->held = false;
+    }
+}
+
+void Engine::releaseRipple (int rippleId)
+{
+    const auto ripple = std::find_if (rippleList.begin(), rippleList.end(),
+                                      [rippleId] (const Ripple& r) { return r.held && r.rippleId == rippleId; });
+
+    if (ripple == rippleList.end())
+        return;
+
+    ripple->active = ripple->held = false;
+    ripple->preSpokenPosition = -1;
+    ripple->releaseTime = sampleClock;
+
+    if (settings.stopOnRelease)
+    {
+        if (ripple->readCount > 0)
+            ripple->finished = true;
+        else
+            ripple->stopAfterFirstRead = true;
+    }
+}
+
+void Engine::releaseAll()
+{
+    for (size_t i = 0; i < rippleList.size(); ++i)
+        if (rippleList[i].held)
+            releaseRipple (rippleList[i].rippleId);
+}
+
+//==============================================================================
+void Engine::restartSong() noexcept
+{
+    robot.restartSong();
+}
+
+void Engine::clearRobotWords() noexcept
+{
+    robot.robotArpPendingTime = RobotConductorState::noTime;
+    robot.robotArpCurrent = {};
+    robot.robotArpPending = {};
+    robot.robotArpRestart = 0;
+}
+
+//==============================================================================
 void Engine::followHostTempo (double hostBpm)
 {
     if (lastTempo > 0.0 && std::abs (lastTempo - hostBpm) > 1e-9)
     {
-        const auto ratio = lastTempo / hostBpm;
-        const auto now = getSongTime();
+        const double ratio = lastTempo / hostBpm;
+        const double now = getSongTime();
+
+        forEachScheduledTime ([ratio] (double& time) { time *= ratio; });
         timeOffset += now * ratio - now;
     }
 
@@ -47,10 +302,42 @@ void Engine::followHostTempo (double hostBpm)
 
 void Engine::followHostPosition (double hostSeconds)
 {
-    const auto diff = hostSeconds - getSongTime();
+    const double diff = hostSeconds - getSongTime();
 
-    if (std::abs (diff) >= 0.001)
-        timeOffset += diff;
+    if (std::abs (diff) < 0.001)
+        return;
+
+    timeOffset += diff;
+
+    const bool locked = settings.timing == 1;
+    const double step = 60.0 / settings.bpm * settings.stepBeats;
+
+    forEachScheduledTime ([=] (double& time)
+    {
+        time += diff;
+
+        if (locked)
+            time = std::ceil ((time - 0.002) / step - 1e-9) * step;
+    });
+}
+
+//==============================================================================
+void Engine::sendRippleEnd (const Ripple& ripple, int64_t position)
+{
+    ReadEvent end;
+    end.samplePosition = position;
+    end.startColumn = ripple.startColumn;
+    end.isRippleEnd = true;
+    end.playedNote = ripple.note;
+    end.rippleNote = ripple.note;
+    end.rippleId = ripple.rippleId;
+    send (end);
+}
+
+void Engine::send (const ReadEvent& event)
+{
+    if (listener != nullptr)
+        listener->handleReadEvent (event);
 }
 
 } // namespace Plovis

@@ -1,47 +1,140 @@
 #pragma once
 
+#include "engine/Equaliser.h"
+#include "engine/Field.h"
 #include "engine/ReadEvent.h"
+#include "engine/Ripple.h"
+#include "engine/RobotConductorState.h"
 #include "engine/Settings.h"
+#include "engine/SoundEngine.h"
+#include "engine/ToneEcho.h"
+#include "speech/Phoneme.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Plovis
 {
 
-/** The sound engine. (Placeholder: renders silence and keeps the song clock.)
+/** The whole audio side of the instrument: the field, the ripples that read it, the sounds,
+    the robot conductor and voices, and the effect chain, rendered in chunks of at most 2048.
 
-    Audio thread only, under the processor's engine lock.
+    Owned by value by the processor and entered only under its engine lock (audio thread, or the
+    thread that prepares). prepare allocates; render, reset and the note calls never do.
 */
 class Engine
 {
 public:
-    void prepare (double sampleRate);
+    static constexpr int maxChunk = SoundEngine::maxChunk;
+    static constexpr int maxRipples = 256;
+    static constexpr size_t mutationListCapacity = 16384;
+    static constexpr size_t scrambleListCapacity = 512;
+    static constexpr double speechLeadSeconds = 0.12;
+
+    Engine();
+    Engine (const Engine&) = delete;             // the sound engine keeps a pointer into us
+    Engine& operator= (const Engine&) = delete;
+
+    /** Sizes every buffer for the rate and starts the sample clock and song time at 0. */
+    void prepare (double newSampleRate);
+
+    /** All notes off: ends every ripple (with its end event) and silences sounds, voices and echo. */
     void reset();
 
-    /** Renders numSamples into left and right and advances the sample clock. */
+    /** Renders numSamples into left and right, overwriting them, and advances the sample clock. */
     void render (float* left, float* right, int numSamples);
 
+    //==============================================================================
+    // Notes (audio thread).
     void noteOn (int rippleId, int note, double velocity);
     void releaseRipple (int rippleId);
     void releaseAll();
-    void restartSong();
 
+    //==============================================================================
+    // Robot song.
+    /** The robot's song starts again from its first unit; sounding voices are not cut. */
+    void restartSong() noexcept;
+    /** Forgets the arpeggio's words (a pending one is cut); before a new text. */
+    void clearRobotWords() noexcept;
+
+    //==============================================================================
+    // Song clock, followed by the processor while the host plays.
     double getSampleRate() const noexcept { return sampleRate; }
-    double getSongTime() const noexcept;
+    int64_t getSampleClock() const noexcept { return sampleClock; }
+    double getSongTime() const noexcept { return (double) sampleClock / sampleRate + timeOffset; }
 
-    /** Keeps every scheduled time in place in beats when the host tempo changes. */
+    /** Keeps every scheduled read and robot step in place in beats when the host tempo changes. */
     void followHostTempo (double hostBpm);
-    /** Moves the song clock and every scheduled time onto the host's position. */
+    /** Moves the song clock and every scheduled time onto the host's position when they differ
+        by a millisecond or more; with locked timing the moved times land on the step grid.
+    */
     void followHostPosition (double hostSeconds);
 
+    /** Samples by which speech is planned ahead of the beat ("Sing early"), else 0. */
+    int speechLeadSamples() const noexcept;
+
+    //==============================================================================
     Settings settings;
     ReadListener* listener = nullptr;
 
-private:
-    double sampleRate = 0.0;
+    Equaliser equaliser;
+
+    double sampleRate = 48000.0;
     int64_t sampleClock = 0;
-    double timeOffset = 0.0;
-    double lastTempo = 0.0;
+    int32_t soundGroupCounter = 0;
+    double timeOffset = 0.0;             // song time = sampleClock / sampleRate + timeOffset
+    double lastTempo = 0.0;              // the tempo last followed, 0 before the first
+
+    uint32_t mutationRandom = 0x9E3779B9u;
+    uint32_t timingRandom = 0x9E3779B9u;
+
+    std::vector<int32_t> mutatedCells;
+    double lastWheelMutate = 0.0;
+    bool mutated = false;
+    int32_t restoreCursor = 0;
+
+    std::vector<Phoneme> scrambleList;
+
+    Field field;
+    SoundEngine soundEngine;
+    std::vector<Ripple> rippleList;
+    ToneEcho toneEcho;
+
+    RobotConductorState robot;
+
+    std::vector<float> speechScratch, speechLeft, speechRight;
+
+private:
+    void renderChunk (float* left, float* right, int numSamples);
+
+    // The stages of one chunk, in order.
+    void configureSoundEngine (int lead) noexcept;
+    void mutateField (int numSamples);
+    void robotStep (int numSamples);
+    void readRipples (double t0, double t1, double step, int numSamples);
+    void robotLookAhead (double t0, double t1, int numSamples);
+    void sendHeldAndEndEvents (int numSamples, int lead);
+    void renderSpeechVoices (int numSamples);
+    void applyToneAndEcho (float* left, float* right, int numSamples);
+    void joinCleanBus (float* left, float* right, int numSamples);
+    void applyEqualiser (float* left, float* right, int numSamples);
+
+    bool robotReads() const noexcept;
+    void sendRippleEnd (const Ripple& ripple, int64_t position);
+    void send (const ReadEvent& event);
+
+    template <typename Fn>
+    void forEachScheduledTime (Fn&& fn)
+    {
+        // Released ripples that still read (loops, no stop on key up) move with the others.
+        for (auto& ripple : rippleList)
+            if (! ripple.finished && ripple.hasDueTime())
+                fn (ripple.nextDue);
+
+        robot.forEachScheduledTime (fn);
+    }
+
+    bool prepared = false;
 };
 
 } // namespace Plovis

@@ -216,14 +216,6 @@ double Field::squaredDistanceFromStart (int32_t column, int32_t cell) const noex
     return dx * dx + dy * dy;
 }
 
-void Field::buildWords (FieldText& laidOut) const
-{
-    // Words come with the text analysis; until then every position is outside a word.
-    laidOut.wordIndex.assign (laidOut.text.size(), -1);
-    laidOut.wordStart.assign (laidOut.text.size(), 0);
-    laidOut.wordLengths.clear();
-}
-
 double noteToFieldX (int32_t note) noexcept
 {
     const auto isBlack = [] (int32_t n) { const int32_t pc = n % 12; return pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10; };

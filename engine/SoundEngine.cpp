@@ -81,6 +81,13 @@ void SoundEngine::reset()
         freeBuffers.push_back (i);
 }
 
+void SoundEngine::resetKeepingTime()
+{
+    const auto keptNow = now;
+    reset();
+    now = keptNow;
+}
+
 double SoundEngine::noise()
 {
     return 2.0 * xorshiftUniform (*random) - 1.0;

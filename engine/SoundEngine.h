@@ -28,6 +28,8 @@ public:
 
     void prepare (double sampleRate);
     void reset();
+    /** All notes off: silences everything like reset but keeps the sound engine's sample time. */
+    void resetKeepingTime();
 
     /** Renders the chunk's sounds and pad, then its effect stages, into left and right (n <= 2048). */
     void render (float* left, float* right, int n);

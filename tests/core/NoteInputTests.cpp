@@ -188,3 +188,20 @@ TEST_F (NoteInput, PrepareReleasesEverything)
     processor.prepareToPlay (44100.0, 256);
     EXPECT_EQ (totalSounding(), 0);
 }
+
+TEST_F (NoteInput, NotesPlayedOnScreenReachTheBlockInOrder)
+{
+    processor.keyboardState.noteOn (1, 60, 0.8f);
+    processor.keyboardState.noteOn (1, 64, 0.8f);
+    play ({});
+    EXPECT_EQ (soundingNotes(), (std::vector<int> { 60, 64 }));
+
+    processor.keyboardState.noteOff (1, 60, 0.0f);
+    processor.keyboardState.noteOn (1, 60, 0.5f); // off then on within one block: the note sounds again
+    play ({});
+    EXPECT_EQ (soundingNotes(), (std::vector<int> { 60, 64 }));
+
+    processor.keyboardState.allNotesOff (1);
+    play ({});
+    EXPECT_EQ (totalSounding(), 0);
+}

@@ -159,3 +159,25 @@ TEST_F (HostedPlugin, StateRestoresIntoASecondInstance)
 
     EXPECT_EQ (target->getCurrentProgram(), 116);
 }
+
+TEST_F (HostedPlugin, SingEarlyReportsItsLeadAsLatency)
+{
+    auto plugin = load (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+    pump();
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+
+    auto* robotTiming = plugin->getParameters()[35];
+    ASSERT_EQ (robotTiming->getName (100), "Robot Timing");
+
+    robotTiming->setValueNotifyingHost (robotTiming->getValueForText ("Sing early"));
+    pump();
+    EXPECT_EQ (plugin->getLatencySamples(), 5760);
+
+    robotTiming->setValueNotifyingHost (robotTiming->getValueForText ("Natural"));
+    pump();
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+
+    plugin->releaseResources();
+}
