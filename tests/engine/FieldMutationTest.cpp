@@ -203,11 +203,11 @@ TEST (FieldMutation, AFallBeyondTheChangeCapCarriesOverToTheNextChunks)
 
     // 1 -> 0.5 asks back about 500 entries, most of them changed cells: more than one chunk may send.
     auto events = h.chunk (1e-9, 0.5);
-    EXPECT_LE (events.size(), (size_t) FieldMutation::maxChangesPerChunk);
+    EXPECT_LE (events.size(), 256u);
     EXPECT_GT (h.mutation.getMutatedCells().size(), keep);
 
     for (int i = 0; i < 4; ++i)
-        EXPECT_LE (h.chunk (1e-9, 0.5).size(), (size_t) FieldMutation::maxChangesPerChunk);
+        EXPECT_LE (h.chunk (1e-9, 0.5).size(), 256u);
 
     EXPECT_EQ (h.mutation.getMutatedCells(), std::vector<int32_t> (remembered.begin(), remembered.begin() + (long) keep));
 
@@ -238,7 +238,7 @@ TEST (FieldMutation, RestoringAFullListNeverSendsMoreThanTheEventQueueCanHold)
         for (int i = 0; i < 8; ++i)
             sent += h.chunk (0.0, 0.0, 0).size();
 
-        ASSERT_LE (sent, (size_t) FieldMutation::maxChangesPerChunk);
+        ASSERT_LE (sent, 256u);
         ASSERT_LT (++chunks, 200);
     }
 
