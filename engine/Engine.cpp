@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/CleanBusJoin.h"
+#include "speech/SpokenNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,12 @@ void Engine::prepare (double newSampleRate)
     soundEngine.random = &mutationRandom;
     soundEngine.prepare (sampleRate);
 
+    // Built once per process, here off the audio thread, so the conductor only ever reads it.
+    spokenNames();
+
+    for (auto& voice : voices)
+        voice.prepare (sampleRate);
+
     speechScratch.assign ((size_t) maxChunk, 0.0f);
     speechLeft.assign ((size_t) maxChunk, 0.0f);
     speechRight.assign ((size_t) maxChunk, 0.0f);
@@ -45,6 +52,7 @@ void Engine::prepare (double newSampleRate)
         sendRippleEnd (ripple, lead);
 
     rippleList.clear();
+    resetVoices();
     robot.clearForPrepare();
 
     toneEcho.reset();
@@ -68,6 +76,7 @@ void Engine::reset()
     soundEngine.resetKeepingTime();
 
     rippleList.clear();
+    resetVoices();
     robot.clearForReset();
     toneEcho.reset();
 }
@@ -192,11 +201,52 @@ void Engine::sendHeldAndEndEvents (int numSamples, int lead)
                       rippleList.end());
 }
 
-void Engine::renderSpeechVoices (int)
+// Each voice's vibrato depth for the chunk (not built yet).
+void Engine::setRobotVibrato() {}
+
+void Engine::renderSpeechVoices (int numSamples)
 {
-    // No voice speaks yet: the sound engine gets no speech buses.
+    const bool allSilent = std::all_of (voices.begin(), voices.end(), [] (const RobotVoice& v) { return v.isSilent(); });
+
+    setRobotVibrato();
+
     soundEngine.speechLeftIn = nullptr;
     soundEngine.speechRightIn = nullptr;
+
+    if (allSilent)
+        return;
+
+    std::fill (speechLeft.begin(), speechLeft.begin() + numSamples, 0.0f);
+    std::fill (speechRight.begin(), speechRight.begin() + numSamples, 0.0f);
+
+    for (size_t k = 0; k < voices.size(); ++k)
+    {
+        if (voices[k].isSilent())
+            continue;
+
+        // A voice adds into its buffer, so each starts from silence, or it would repeat the last.
+        std::fill (speechScratch.begin(), speechScratch.begin() + numSamples, 0.0f);
+        voices[k].renderBlock (speechScratch.data(), numSamples);
+
+        const double pan = std::clamp (robot.slotPans[k], -1.0, 1.0);
+        const auto gainLeft = (float) std::sqrt ((1.0 - pan) / 2.0);
+        const auto gainRight = (float) std::sqrt ((1.0 + pan) / 2.0);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            speechLeft[(size_t) i] += speechScratch[(size_t) i] * gainLeft;
+            speechRight[(size_t) i] += speechScratch[(size_t) i] * gainRight;
+        }
+    }
+
+    soundEngine.speechLeftIn = speechLeft.data();
+    soundEngine.speechRightIn = speechRight.data();
+}
+
+void Engine::resetVoices() noexcept
+{
+    for (auto& voice : voices)
+        voice.reset();
 }
 
 void Engine::applyToneAndEcho (float* left, float* right, int numSamples)
@@ -290,6 +340,12 @@ void Engine::restartSong() noexcept
 
 void Engine::clearRobotWords() noexcept
 {
+    // Only the arpeggio's look-ahead word is cut; words already said or sung sound out.
+    const auto pendingVoice = robot.robotArpPending.voice;
+
+    if (robot.robotArpPendingTime > RobotConductorState::noTime && pendingVoice >= 0 && pendingVoice < (int) voices.size())
+        voices[(size_t) pendingVoice].cutNow();
+
     robot.robotArpPendingTime = RobotConductorState::noTime;
     robot.robotArpCurrent = {};
     robot.robotArpPending = {};

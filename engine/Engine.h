@@ -10,6 +10,9 @@
 #include "engine/SoundEngine.h"
 #include "engine/ToneEcho.h"
 #include "speech/Phoneme.h"
+#include "speech/RobotVoice.h"
+
+#include <array>
 
 #include <cstdint>
 #include <vector>
@@ -97,6 +100,7 @@ public:
     std::vector<Ripple> rippleList;
     ToneEcho toneEcho;
 
+    std::array<RobotVoice, RobotConductorState::numVoices> voices;
     RobotConductorState robot;
 
     std::vector<float> speechScratch, speechLeft, speechRight;
@@ -111,12 +115,14 @@ private:
     void readRipples (double t0, double t1, double step, int numSamples);
     void robotLookAhead (double t0, double t1, int numSamples);
     void sendHeldAndEndEvents (int numSamples, int lead);
+    void setRobotVibrato();
     void renderSpeechVoices (int numSamples);
     void applyToneAndEcho (float* left, float* right, int numSamples);
     void joinCleanBus (float* left, float* right, int numSamples);
     void applyEqualiser (float* left, float* right, int numSamples);
 
     bool robotReads() const noexcept;
+    void resetVoices() noexcept;
     void sendRippleEnd (const Ripple& ripple, int64_t position);
     void send (const ReadEvent& event);
 
