@@ -13,7 +13,6 @@
 #include "speech/RobotVoice.h"
 
 #include <array>
-
 #include <cstdint>
 #include <vector>
 
