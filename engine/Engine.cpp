@@ -39,7 +39,7 @@ void Engine::prepare (double newSampleRate)
     toneEcho.prepare (sampleRate);
 
     rippleList.reserve ((size_t) maxRipples);
-    mutatedCells.reserve (mutationListCapacity);
+    mutation.prepare();
     scrambleList.reserve (scrambleListCapacity);
 
     soundEngine.reset();
@@ -154,8 +154,19 @@ void Engine::configureSoundEngine (int lead) noexcept
 }
 
 //==============================================================================
-// Mutation and restore of field cells (not built yet).
-void Engine::mutateField (int) {}
+void Engine::mutateField (int numSamples)
+{
+    if (field.text == nullptr)
+        return;
+
+    FieldMutation::Chunk chunk;
+    chunk.numSamples = numSamples;
+    chunk.sampleRate = sampleRate;
+    chunk.sampleClock = sampleClock;
+    chunk.drift = settings.drift;
+    chunk.wheelMutate = settings.wheelMutate;
+    mutation.process (*field.text, field.cellCount, mutationRandom, chunk, listener);
+}
 
 // The robot's arpeggio step (not built yet).
 void Engine::robotStep (int) {}

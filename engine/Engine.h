@@ -2,6 +2,7 @@
 
 #include "engine/Equaliser.h"
 #include "engine/Field.h"
+#include "engine/FieldMutation.h"
 #include "engine/ReadEvent.h"
 #include "engine/Ripple.h"
 #include "engine/RobotConductorState.h"
@@ -29,7 +30,6 @@ class Engine
 public:
     static constexpr int maxChunk = SoundEngine::maxChunk;
     static constexpr int maxRipples = 256;
-    static constexpr size_t mutationListCapacity = 16384;
     static constexpr size_t scrambleListCapacity = 512;
     static constexpr double speechLeadSeconds = 0.12;
 
@@ -97,10 +97,7 @@ public:
     uint32_t mutationRandom = 0x9E3779B9u;
     uint32_t timingRandom = 0x9E3779B9u;
 
-    std::vector<int32_t> mutatedCells;
-    double lastWheelMutate = 0.0;
-    bool mutated = false;
-    int32_t restoreCursor = 0;
+    FieldMutation mutation;
 
     std::vector<Phoneme> scrambleList;
 
