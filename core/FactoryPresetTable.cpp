@@ -171,12 +171,12 @@ namespace
           "tempo=180;step=1/64;len=6;spread=20;xor=64;scale=Machine (5ths + octaves);range=2;decay=8;bits=6;tone=95;width=80;echo=15;space=5;size=20" },
         // ~~~~ ksshhh ~~~~ ▒▒▒▒ ~~ kssh
         { alarms, "Interference", "~~~~ ksshhh ~~~~ \xe2\x96\x92\xe2\x96\x92\xe2\x96\x92\xe2\x96\x92 ~~ kssh",
-          "tempo=100;step=1/64;len=7;spread=80;drift=60;xor=192;scale=Alien;range=2;decay=30;bits=4;tone=60;width=90;echo=25;space=20;size=40" },
+          "tempo=100;step=1/64;len=7;spread=80;drift=60;xor=192;scale=Alien;range=2;decay=30;bits=4;drive=35;tone=60;width=90;echo=25;space=20;size=40" },
         // █▓▒░ERR░▒▓█ 0xFF 0x00 ▚▞▚▞
         { alarms, "Glitch Storm", "\xe2\x96\x88\xe2\x96\x93\xe2\x96\x92\xe2\x96\x91" "ERR\xe2\x96\x91\xe2\x96\x92\xe2\x96\x93\xe2\x96\x88 0xFF 0x00 \xe2\x96\x9a\xe2\x96\x9e\xe2\x96\x9a\xe2\x96\x9e",
           "tempo=170;step=1/64;len=7;spread=60;rot=3;drift=70;scale=Alien;range=2;decay=10;bits=5;drive=30;tone=90;width=100;echo=30;space=15;size=30" },
         { alarms, "Bit Rot", "the file was fine yesterday",
-          "order=Text;tempo=90;step=1/16;len=7;spread=15;drift=80;scale=Minor;range=1;decay=40;bits=3;tone=55;width=60;echo=25;space=30;size=55" },
+          "order=Text;tempo=90;step=1/16;len=7;spread=15;drift=80;scale=Minor;range=1;decay=40;bits=5;drive=30;tone=55;width=60;echo=25;space=30;size=55" },
         { alarms, "Ghost in the Machine", "is anyone there... i am still here... ",
           "order=Text;robot=Doris;says=Words;talk=Natural;voice=Soft;tempo=75;step=1/8;len=7;spread=40;drift=30;scale=Minor;range=2;decay=70;bits=10;tone=50;width=100;echo=50;space=70;size=85;shimmer=40" },
         // CORE TEMP CRITICAL ☢ 9999°C ☢ EVACUATE
@@ -316,7 +316,7 @@ namespace
         { basses, "Industrial Pulse", "PULSE PULSE",
           "voice=MetalBass;tempo=120;step=1/8;len=1;scale=One note;range=0;decay=40;bits=8;drive=60;tone=50;width=50;echo=25;space=35;size=55;mud=3" },
         { basses, "Crushed Sub", "sub sub sub",
-          "order=Text;voice=SawBass;tempo=96;step=1/8;len=2;scale=Minor;range=0;decay=55;bits=4;drive=30;tone=35;width=20;echo=0;space=0;size=20" },
+          "order=Text;voice=SawBass;tempo=96;step=1/8;len=2;scale=Minor;range=0;decay=55;bits=5;drive=45;tone=35;width=20;echo=0;space=0;size=20" },
         { basses, "Neuro Crawl", "neurocrawl",
           "voice=MetalBass;tempo=86;step=1/16T;len=7;spread=20;drift=30;scale=Alien;range=0;decay=45;drive=50;tone=60;width=60;echo=20;space=15;size=40;mud=2" },
         { basses, "Clockwork Bass", "tick tock bass",

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/CleanBusJoin.h"
+#include "speech/SpokenNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,12 @@ void Engine::prepare (double newSampleRate)
     soundEngine.random = &mutationRandom;
     soundEngine.prepare (sampleRate);
 
+    // Built once per process, here off the audio thread, so the conductor only ever reads it.
+    spokenNames();
+
+    for (auto& voice : voices)
+        voice.prepare (sampleRate);
+
     speechScratch.assign ((size_t) maxChunk, 0.0f);
     speechLeft.assign ((size_t) maxChunk, 0.0f);
     speechRight.assign ((size_t) maxChunk, 0.0f);
@@ -32,7 +39,7 @@ void Engine::prepare (double newSampleRate)
     toneEcho.prepare (sampleRate);
 
     rippleList.reserve ((size_t) maxRipples);
-    mutatedCells.reserve (mutationListCapacity);
+    mutation.prepare();
     scrambleList.reserve (scrambleListCapacity);
 
     soundEngine.reset();
@@ -45,6 +52,7 @@ void Engine::prepare (double newSampleRate)
         sendRippleEnd (ripple, lead);
 
     rippleList.clear();
+    resetVoices();
     robot.clearForPrepare();
 
     toneEcho.reset();
@@ -63,11 +71,12 @@ void Engine::reset()
     const auto lead = speechLeadSamples();
 
     for (const auto& ripple : rippleList)
-        sendRippleEnd (ripple, sampleClock + lead);
+        sendRippleEnd (ripple, std::max (sampleClock + lead, ripple.latestEventPosition));
 
     soundEngine.resetKeepingTime();
 
     rippleList.clear();
+    resetVoices();
     robot.clearForReset();
     toneEcho.reset();
 }
@@ -145,17 +154,22 @@ void Engine::configureSoundEngine (int lead) noexcept
 }
 
 //==============================================================================
-// Mutation and restore of field cells (not built yet).
-void Engine::mutateField (int) {}
+void Engine::mutateField (int numSamples)
+{
+    if (field.text == nullptr)
+        return;
+
+    FieldMutation::Chunk chunk;
+    chunk.numSamples = numSamples;
+    chunk.sampleRate = sampleRate;
+    chunk.sampleClock = sampleClock;
+    chunk.drift = settings.drift;
+    chunk.wheelMutate = settings.wheelMutate;
+    mutation.process (*field.text, field.cellCount, mutationRandom, chunk, listener);
+}
 
 // The robot's arpeggio step (not built yet).
 void Engine::robotStep (int) {}
-
-// The reads that fall due in [t0, t1) (not built yet).
-void Engine::readRipples (double, double, double, int) {}
-
-// The robot starting a word ahead of its read (not built yet).
-void Engine::robotLookAhead (double, double, int) {}
 
 void Engine::sendHeldAndEndEvents (int numSamples, int lead)
 {
@@ -173,7 +187,7 @@ void Engine::sendHeldAndEndEvents (int numSamples, int lead)
 
         for (const auto& ripple : rippleList)
             if (ripple.finished && ! ripple.held)
-                sendRippleEnd (ripple, sampleClock + numSamples + lead);
+                sendRippleEnd (ripple, std::max (sampleClock + numSamples + lead, ripple.latestEventPosition));
     }
 
     rippleList.erase (std::remove_if (rippleList.begin(), rippleList.end(),
@@ -181,11 +195,52 @@ void Engine::sendHeldAndEndEvents (int numSamples, int lead)
                       rippleList.end());
 }
 
-void Engine::renderSpeechVoices (int)
+// Each voice's vibrato depth for the chunk (not built yet).
+void Engine::setRobotVibrato() {}
+
+void Engine::renderSpeechVoices (int numSamples)
 {
-    // No voice speaks yet: the sound engine gets no speech buses.
+    const bool allSilent = std::all_of (voices.begin(), voices.end(), [] (const RobotVoice& v) { return v.isSilent(); });
+
+    setRobotVibrato();
+
     soundEngine.speechLeftIn = nullptr;
     soundEngine.speechRightIn = nullptr;
+
+    if (allSilent)
+        return;
+
+    std::fill (speechLeft.begin(), speechLeft.begin() + numSamples, 0.0f);
+    std::fill (speechRight.begin(), speechRight.begin() + numSamples, 0.0f);
+
+    for (size_t k = 0; k < voices.size(); ++k)
+    {
+        if (voices[k].isSilent())
+            continue;
+
+        // A voice adds into its buffer, so each starts from silence, or it would repeat the last.
+        std::fill (speechScratch.begin(), speechScratch.begin() + numSamples, 0.0f);
+        voices[k].renderBlock (speechScratch.data(), numSamples);
+
+        const double pan = std::clamp (robot.slotPans[k], -1.0, 1.0);
+        const auto gainLeft = (float) std::sqrt ((1.0 - pan) / 2.0);
+        const auto gainRight = (float) std::sqrt ((1.0 + pan) / 2.0);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            speechLeft[(size_t) i] += speechScratch[(size_t) i] * gainLeft;
+            speechRight[(size_t) i] += speechScratch[(size_t) i] * gainRight;
+        }
+    }
+
+    soundEngine.speechLeftIn = speechLeft.data();
+    soundEngine.speechRightIn = speechRight.data();
+}
+
+void Engine::resetVoices() noexcept
+{
+    for (auto& voice : voices)
+        voice.reset();
 }
 
 void Engine::applyToneAndEcho (float* left, float* right, int numSamples)
@@ -204,74 +259,6 @@ void Engine::applyEqualiser (float* left, float* right, int numSamples)
 }
 
 //==============================================================================
-void Engine::noteOn (int rippleId, int note, double velocity)
-{
-    releaseRipple (rippleId);
-
-    if ((int) rippleList.size() >= maxRipples)
-        return;
-
-    robot.lastNoteOnTime = sampleClock;
-
-    Ripple ripple;
-    ripple.rippleId = rippleId;
-    ripple.note = note;
-    ripple.startColumn = std::clamp ((int) std::floor (field.columns * noteToFieldX (note)), 0, field.columns - 1);
-    ripple.velocity = velocity;
-    ripple.typedOrder = settings.typedOrder;
-    ripple.soundGroup = ++soundGroupCounter;
-    rippleList.push_back (ripple);
-
-    ReadEvent begin;
-    begin.samplePosition = sampleClock + speechLeadSamples();
-    begin.startColumn = ripple.startColumn;
-    begin.isRippleBegin = true;
-    begin.playedNote = note;
-    begin.rippleId = rippleId;
-    begin.rippleNote = note;
-    begin.velocity = velocity;
-    send (begin);
-
-    // At most ten ripples read at once: the oldest gives way, silently.
-    constexpr int maxUnfinished = 10;
-
-    if (std::count_if (rippleList.begin(), rippleList.end(), [] (const Ripple& r) { return ! r.finished; }) > maxUnfinished)
-    {
-        auto oldest = std::find_if (rippleList.begin(), rippleList.end(), [] (const Ripple& r) { return ! r.finished; });
-        oldest->finished = true;
-        oldest->active = oldest->held = false;
-    }
-}
-
-void Engine::releaseRipple (int rippleId)
-{
-    const auto ripple = std::find_if (rippleList.begin(), rippleList.end(),
-                                      [rippleId] (const Ripple& r) { return r.held && r.rippleId == rippleId; });
-
-    if (ripple == rippleList.end())
-        return;
-
-    ripple->active = ripple->held = false;
-    ripple->preSpokenPosition = -1;
-    ripple->releaseTime = sampleClock;
-
-    if (settings.stopOnRelease)
-    {
-        if (ripple->readCount > 0)
-            ripple->finished = true;
-        else
-            ripple->stopAfterFirstRead = true;
-    }
-}
-
-void Engine::releaseAll()
-{
-    for (size_t i = 0; i < rippleList.size(); ++i)
-        if (rippleList[i].held)
-            releaseRipple (rippleList[i].rippleId);
-}
-
-//==============================================================================
 void Engine::restartSong() noexcept
 {
     robot.restartSong();
@@ -279,6 +266,12 @@ void Engine::restartSong() noexcept
 
 void Engine::clearRobotWords() noexcept
 {
+    // Only the arpeggio's look-ahead word is cut; words already said or sung sound out.
+    const auto pendingVoice = robot.robotArpPending.voice;
+
+    if (robot.robotArpPendingTime > RobotConductorState::noTime && pendingVoice >= 0 && pendingVoice < (int) voices.size())
+        voices[(size_t) pendingVoice].cutNow();
+
     robot.robotArpPendingTime = RobotConductorState::noTime;
     robot.robotArpCurrent = {};
     robot.robotArpPending = {};
