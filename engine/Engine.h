@@ -58,6 +58,8 @@ public:
     /** Withdraws the robot's current arpeggio step when a key-up and a note-on both came right
         after it started (a legato change); it is said again on the next step. */
     void stopRobotOnRelease();
+    /** How many units the robot can say in its mode: syllables, letters and digits, or characters. */
+    int countSpeakable() const noexcept;
 
     //==============================================================================
     // Robot song.

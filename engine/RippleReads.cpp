@@ -721,4 +721,18 @@ void Engine::robotLookAhead (double t0, double t1, int numSamples)
     }
 }
 
+//==============================================================================
+int Engine::countSpeakable() const noexcept
+{
+    const auto& laidOut = *field.text;
+
+    if (settings.robotSays == robotWordsMode)
+        return (int) laidOut.syllables.size();
+
+    if (settings.robotSays == robotBabbleMode)
+        return (int) laidOut.nonBlankPositions.size();
+
+    return (int) laidOut.letterPositions.size();
+}
+
 } // namespace Plovis

@@ -156,6 +156,57 @@ TEST (RippleReads, StepFollowsTheHostTempo)
     rig.processor.setPlayHead (nullptr);
 }
 
+// A released ripple that reads on to its loop's end moves with the song like a held one: a tempo
+// change keeps its reads on the beat, and a jump of the host's position sets off no burst.
+TEST (RippleReads, ReleasedRipplesFollowTheHostsTempoAndJumps)
+{
+    RippleRig rig;
+    configure (rig, freeTiming, step16th, false);
+    rig.choose ("length", 6);   // "64"
+    quilloxtest::TestPlayHead playHead;
+    rig.processor.setPlayHead (&playHead);
+
+    rig.noteOn (0, middleC);
+    rig.noteOff (3000, middleC);
+
+    double ppq = 0.0;
+    const auto playBlocks = [&] (int blocks, double bpm)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            playHead.play (ppq, bpm);
+            rig.renderBlockOf (RippleRig::blockSize);
+            ppq += RippleRig::blockSize / RippleRig::sampleRate * bpm / 60.0;
+        }
+    };
+
+    playBlocks (60, 120.0);
+    const auto changeAt = rig.now;
+    playBlocks (120, 60.0);
+    ppq += 16.0;   // the host jumps four bars ahead
+    const auto jumpAt = rig.now;
+    playBlocks (120, 60.0);
+
+    const auto times = rig.readTimesOf (middleC);
+    ASSERT_GT (times.back(), jumpAt + 24000);
+
+    for (size_t i = 1; i < times.size(); ++i)
+    {
+        // A sixteenth: 6000 samples at 120 bpm, 12000 at 60; the read across the change in between.
+        const auto gap = times[i] - times[i - 1];
+
+        if (times[i - 1] >= changeAt)
+            EXPECT_NEAR ((double) gap, 12000.0, 1.0) << "read " << i;
+        else if (times[i] <= changeAt)
+            EXPECT_NEAR ((double) gap, 6000.0, 1.0) << "read " << i;
+        else
+            EXPECT_GE (gap, 6000) << "read " << i;
+    }
+
+    EXPECT_EQ (rig.endsOf (middleC), 0);   // still reading towards its loop's end
+    rig.processor.setPlayHead (nullptr);
+}
+
 //==============================================================================
 TEST (RippleLoops, LoopOfFourWrapsWhileHeldAndEndsAtItsEndOnceReleased)
 {
