@@ -20,4 +20,10 @@ inline double xorshiftUniform (uint32_t& state) noexcept
     return (double) xorshiftDraw (state) * (1.0 / 4294967296.0);
 }
 
+/** A draw as an index in [0, count), computed in double so that it never reaches count. */
+inline int32_t xorshiftIndex (uint32_t draw, int32_t count) noexcept
+{
+    return (int32_t) ((double) draw * (1.0 / 4294967296.0) * count);
+}
+
 } // namespace Plovis

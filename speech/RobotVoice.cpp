@@ -307,7 +307,6 @@ void RobotVoice::finishWord()
         endHeldFrame (h, 0.02);
         for (int64_t i = h + 1; i < lastBeforeRelease; ++i)
             frames[(size_t) i].length = 0;
-        releasedFrom = (int32_t) h + 1;
         heldFrame = -1;
     }
     else if (releasedFrom >= 0)

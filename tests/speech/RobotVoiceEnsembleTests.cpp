@@ -184,6 +184,21 @@ TEST (RobotVoiceEnsemble, NothingAllocatesOnceTheVoicesArePrepared)
     EXPECT_EQ (allocations.count(), 0);
 }
 
+TEST (RobotVoiceEnsemble, AVoiceNotYetPreparedPlansWithoutAllocating)
+{
+    RobotVoice voice;   // lists reserved at construction
+    PhonemeList list;
+    while (list.size() < 160)
+        for (const auto& p : phonemes ("P T K CH"))
+            list.push_back (p);
+
+    qtest::ScopedAllocationCount allocations;
+    const auto length = voice.planLength (list.data(), (int64_t) list.size(), {}, 0.0, -1);
+    EXPECT_EQ (allocations.count(), 0);
+    EXPECT_GT (length, 0);
+    EXPECT_EQ (voice.scratchFrames.size(), 160u * 3u + 1u) << "closure, burst and breath for each, and the release";
+}
+
 //==============================================================================
 TEST (RobotVoiceEnsemble, SpeaksASentenceToAWaveFile)
 {

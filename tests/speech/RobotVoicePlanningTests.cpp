@@ -182,6 +182,28 @@ TEST (RobotVoicePlanning, VowelBeforeNasalGlidesTowardIt)
     EXPECT_NEAR (scaled[0].f2End, 2200.0f * 0.78f, 0.01f);
 }
 
+TEST (RobotVoicePlanning, VoicedFricativesSoftenAtAGroupEnd)
+{
+    const auto z = plan ("AA1 Z");
+    EXPECT_NEAR (z[1].frication, 0.7f, 1e-6);
+    EXPECT_NEAR (z[1].voicing, 0.5f, 1e-6);
+    const auto zInside = plan ("Z AA1");
+    EXPECT_NEAR (zInside[0].frication, 1.0f, 1e-6);
+    EXPECT_NEAR (zInside[0].voicing, 0.6f, 1e-6);
+    const auto s = plan ("AA1 S");
+    EXPECT_NEAR (s[1].frication, 1.0f, 1e-6) << "an unvoiced one keeps its full hiss";
+    EXPECT_EQ (s[1].voicing, 0.0f);
+}
+
+TEST (RobotVoicePlanning, StressDigitsOutsideZeroToTwoCountAsPrimary)
+{
+    auto voice = makeVoice();
+    auto list = phonemes ("AA1");
+    const auto primary = voice->planLength (list.data(), 1, {}, 0.0, -1);
+    list[0].stress = 5;
+    EXPECT_EQ (voice->planLength (list.data(), 1, {}, 0.0, -1), primary);
+}
+
 TEST (RobotVoicePlanning, SpeedDividesEveryLengthDownToAQuarter)
 {
     RobotProfile fast, slow, tooSlow;
@@ -261,11 +283,15 @@ TEST (RobotVoicePlanning, TotalFitGivesTheRestToTheVowels)
     const auto natural = plan ("S T R IY1 T");
     for (size_t i = 0; i + 1 < frames.size(); ++i)
     {
-        EXPECT_LE (frames[i].length, natural[i].length) << "consonants only shrink, frame " << i;
+        EXPECT_LE (frames[i].length, natural[i].length) << "too short a target shrinks every frame, frame " << i;
         if (frames[i].anchor)
+        {
             EXPECT_GE (frames[i].length, 1440) << "the vowel keeps 30 ms";
+        }
         else if (! frames[i].fixed && frames[i].aspiration > 0.0f)
-            EXPECT_GE (frames[i].length, std::min<int64_t> (natural[i].length, 960));
+        {
+            EXPECT_GE (frames[i].length, std::min<int64_t> (natural[i].length, 960)) << "breath keeps 20 ms";
+        }
     }
     EXPECT_GT (total, samples (0.1)) << "the consonants' floors outlast a too-short target";
 }

@@ -114,6 +114,43 @@ TEST (RobotVoiceWordControls, EndWordReleasesTheHeldVowelSoon)
     }
 }
 
+TEST (RobotVoiceWordControls, EndingAWordReleasesTheWordsStillWaiting)
+{
+    for (const int control : { 0, 1 })
+    {
+        auto voice = makeVoice();
+        Say say;
+        say.hold = true;
+        say.startOffset = 5000;
+        queue (*voice, phonemes ("AA1"), say);
+        EXPECT_TRUE (voice->isBusy());
+
+        if (control == 0)
+            voice->endWord (false);
+        else
+            voice->finishWord();
+        EXPECT_EQ (voice->queue[0].hold, 0);
+        EXPECT_FALSE (voice->isBusy());
+
+        render (*voice, 0.2);
+        EXPECT_EQ (voice->heldFrame, -1) << "it starts without holding";
+        EXPECT_EQ (voice->frames[0].length, 9900);
+    }
+}
+
+TEST (RobotVoiceWordControls, WordControlTimesDoNotFollowTheSpeed)
+{
+    auto voice = makeVoice();
+    Say say;
+    say.hold = true;
+    say.profile.speed = 2.0;
+    queue (*voice, phonemes ("AA1"), say);
+    renderToFrame (*voice, 0, 1000);
+    voice->endWord (false);
+    EXPECT_EQ (voice->frames[0].length, 1000 + 1920) << "0.04 s, whatever the speed";
+    EXPECT_EQ (voice->frames[1].length, 1440) << "the planned release is halved";
+}
+
 TEST (RobotVoiceWordControls, EndWordBeforeTheHeldVowelRestoresItsLength)
 {
     auto voice = makeVoice();
