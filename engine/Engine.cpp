@@ -71,7 +71,7 @@ void Engine::reset()
     const auto lead = speechLeadSamples();
 
     for (const auto& ripple : rippleList)
-        sendRippleEnd (ripple, sampleClock + lead);
+        sendRippleEnd (ripple, std::max (sampleClock + lead, ripple.latestEventPosition));
 
     soundEngine.resetKeepingTime();
 
@@ -171,12 +171,6 @@ void Engine::mutateField (int numSamples)
 // The robot's arpeggio step (not built yet).
 void Engine::robotStep (int) {}
 
-// The reads that fall due in [t0, t1) (not built yet).
-void Engine::readRipples (double, double, double, int) {}
-
-// The robot starting a word ahead of its read (not built yet).
-void Engine::robotLookAhead (double, double, int) {}
-
 void Engine::sendHeldAndEndEvents (int numSamples, int lead)
 {
     if (listener != nullptr)
@@ -193,7 +187,7 @@ void Engine::sendHeldAndEndEvents (int numSamples, int lead)
 
         for (const auto& ripple : rippleList)
             if (ripple.finished && ! ripple.held)
-                sendRippleEnd (ripple, sampleClock + numSamples + lead);
+                sendRippleEnd (ripple, std::max (sampleClock + numSamples + lead, ripple.latestEventPosition));
     }
 
     rippleList.erase (std::remove_if (rippleList.begin(), rippleList.end(),
@@ -262,74 +256,6 @@ void Engine::joinCleanBus (float* left, float* right, int numSamples)
 void Engine::applyEqualiser (float* left, float* right, int numSamples)
 {
     equaliser.process (left, right, numSamples, settings.eqLowDb, settings.eqMudDb, settings.eqAirDb);
-}
-
-//==============================================================================
-void Engine::noteOn (int rippleId, int note, double velocity)
-{
-    releaseRipple (rippleId);
-
-    if ((int) rippleList.size() >= maxRipples)
-        return;
-
-    robot.lastNoteOnTime = sampleClock;
-
-    Ripple ripple;
-    ripple.rippleId = rippleId;
-    ripple.note = note;
-    ripple.startColumn = std::clamp ((int) std::floor (field.columns * noteToFieldX (note)), 0, field.columns - 1);
-    ripple.velocity = velocity;
-    ripple.typedOrder = settings.typedOrder;
-    ripple.soundGroup = ++soundGroupCounter;
-    rippleList.push_back (ripple);
-
-    ReadEvent begin;
-    begin.samplePosition = sampleClock + speechLeadSamples();
-    begin.startColumn = ripple.startColumn;
-    begin.isRippleBegin = true;
-    begin.playedNote = note;
-    begin.rippleId = rippleId;
-    begin.rippleNote = note;
-    begin.velocity = velocity;
-    send (begin);
-
-    // At most ten ripples read at once: the oldest gives way, silently.
-    constexpr int maxUnfinished = 10;
-
-    if (std::count_if (rippleList.begin(), rippleList.end(), [] (const Ripple& r) { return ! r.finished; }) > maxUnfinished)
-    {
-        auto oldest = std::find_if (rippleList.begin(), rippleList.end(), [] (const Ripple& r) { return ! r.finished; });
-        oldest->finished = true;
-        oldest->active = oldest->held = false;
-    }
-}
-
-void Engine::releaseRipple (int rippleId)
-{
-    const auto ripple = std::find_if (rippleList.begin(), rippleList.end(),
-                                      [rippleId] (const Ripple& r) { return r.held && r.rippleId == rippleId; });
-
-    if (ripple == rippleList.end())
-        return;
-
-    ripple->active = ripple->held = false;
-    ripple->preSpokenPosition = -1;
-    ripple->releaseTime = sampleClock;
-
-    if (settings.stopOnRelease)
-    {
-        if (ripple->readCount > 0)
-            ripple->finished = true;
-        else
-            ripple->stopAfterFirstRead = true;
-    }
-}
-
-void Engine::releaseAll()
-{
-    for (size_t i = 0; i < rippleList.size(); ++i)
-        if (rippleList[i].held)
-            releaseRipple (rippleList[i].rippleId);
 }
 
 //==============================================================================

@@ -52,6 +52,15 @@ public:
     void releaseRipple (int rippleId);
     void releaseAll();
 
+    /** Undoes the ripple's last read (its sound stops, its held-back event is dropped) when the
+        key went up right after it, as when a legato player lifts a finger a hair late. */
+    void cutLastSound (Ripple& ripple);
+    /** Withdraws the robot's current arpeggio step when a key-up and a note-on both came right
+        after it started (a legato change); it is said again on the next step. */
+    void stopRobotOnRelease();
+    /** How many units the robot can say in its mode: syllables, letters and digits, or characters. */
+    int countSpeakable() const noexcept;
+
     //==============================================================================
     // Robot song.
     /** The robot's song starts again from its first unit; sounding voices are not cut. */
@@ -121,6 +130,29 @@ private:
     void applyEqualiser (float* left, float* right, int numSamples);
 
     bool robotReads() const noexcept;
+
+    // Ripple reads (RippleReads.cpp).
+    void readCharacter (Ripple& ripple, int offset);
+    void emitWordEvents (Ripple& ripple, const ReadEvent& read, int wordNumber);
+    void scheduleFirstRead (Ripple& ripple, double t0, double step) noexcept;
+    bool advanceRipple (Ripple& ripple, double step);
+    void startReadOn (Ripple& ripple, int64_t previousNoteOnTime);
+    void finishSilently (Ripple& ripple);
+    const ReadingOrder& orderOf (const Ripple& ripple) const noexcept;
+    int soundCodeOf (int cell) const noexcept;
+    bool isReleasedAtLoopStart (const Ripple& ripple) const noexcept;
+    void sendFromRipple (Ripple& ripple, const ReadEvent& event);
+
+    // The robot conductor's side of a read (RobotConductorHooks.cpp until the conductor exists).
+    int robotReadCharacter (Ripple& ripple, int cell, uint32_t character, int code, double frequency,
+                            double pan, int offset, int& wordNumber, bool preSpoken);
+    void robotTalkOnNote (Ripple& ripple);
+    void robotPickRipple (Ripple& ripple);
+    bool robotVoiceHasFramesLeft (int slot) const;
+    void retuneReadOnVoice (int slot, int note);
+    void endRobotWordOnRelease (int slot);
+    void dropRobotVoiceQueue (int slot);
+    void cutRobotVoiceNow (int slot);
     void resetVoices() noexcept;
     void sendRippleEnd (const Ripple& ripple, int64_t position);
     void send (const ReadEvent& event);

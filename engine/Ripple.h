@@ -45,6 +45,7 @@ struct Ripple
     int64_t heldEventDue = -1;     // -1: none
     std::array<int32_t, 32> recentCodes {};
     int32_t recentCount = 0;
+    int64_t latestEventPosition = -1; // of the reads sent or held back: the end never comes before them
 
     bool hasDueTime() const noexcept { return nextDue > unscheduled; }
 };

@@ -20,6 +20,7 @@ namespace
             auto ripple = makeRipple (id++, 60);
             ripple.heldEvent.samplePosition = due;
             ripple.heldEventDue = due;
+            ripple.robotDriven = true;   // reads nothing itself: only its held event matters
             engine.rippleList.push_back (ripple);
         }
     }
