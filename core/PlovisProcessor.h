@@ -17,11 +17,13 @@
 
     The host's audio thread calls processBlock, which holds engineLock for the whole block; the
     message thread builds it, asks for its editor, programs and state, and sets the text. Values
-    shared without the lock are atomics.
+    shared without the lock are atomics; a parameter change on another thread raises a flag that
+    a message-thread timer polls, so that no host report is posted from the audio thread.
 */
 class PlovisProcessor : public juce::AudioProcessor,
                         public Plovis::ReadListener,
                         private juce::AsyncUpdater,
+                        private juce::Timer,
                         private juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -109,6 +111,7 @@ public:
 private:
     //==============================================================================
     void handleAsyncUpdate() override;
+    void timerCallback() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void applyTextToEngine (const juce::String& text);
