@@ -212,19 +212,33 @@ ReadingOrder Field::buildTypedOrder (int32_t column, int32_t textLength) const
 {
     const int32_t positions = std::min (textLength, cellCount);
 
+    // Every cell's squared distance from the start, computed row by row: squares compare like
+    // the distances and spare a square root per candidate.
+    std::vector<double> squares ((size_t) cellCount);
+
+    for (int32_t row = 0, cell = 0; row < rows; ++row)
+    {
+        const double dy = (row + 0.5) * cellHeight - height;
+
+        for (int32_t x = 0; x < columns; ++x, ++cell)
+        {
+            const double dx = (x - column) * cellWidth;
+            squares[(size_t) cell] = dx * dx + dy * dy;
+        }
+    }
+
     ReadingOrder order;
     order.cells.reserve ((size_t) std::max (positions, 0));
     order.distances.reserve (order.cells.capacity());
 
     for (int32_t p = 0; p < positions; ++p)
     {
-        // Squares compare like the distances and spare a square root per candidate.
         int32_t bestCell = -1;
         double bestSquare = 0.0;
 
         for (int32_t i = p; i < cellCount; i += textLength)
         {
-            const double square = squaredDistanceFromStart (column, i);
+            const double square = squares[(size_t) i];
 
             if (bestCell < 0 || square < bestSquare)
             {
@@ -246,13 +260,6 @@ ReadingOrder Field::buildTypedOrder (int32_t column, int32_t textLength) const
 double Field::distanceFromStart (int32_t across, int32_t row) const noexcept
 {
     return std::hypot (across * cellWidth, (row + 0.5) * cellHeight - height);
-}
-
-double Field::squaredDistanceFromStart (int32_t column, int32_t cell) const noexcept
-{
-    const double dx = (cell % columns - column) * cellWidth;
-    const double dy = (cell / columns + 0.5) * cellHeight - height;
-    return dx * dx + dy * dy;
 }
 
 double noteToFieldX (int32_t note) noexcept

@@ -70,7 +70,6 @@ private:
     /** From the bottom edge under a column's centre, where every reading starts, to the centre of
         the cell that many columns across in that row. */
     double distanceFromStart (int32_t across, int32_t row) const noexcept;
-    double squaredDistanceFromStart (int32_t column, int32_t cell) const noexcept;
 };
 
 /** A MIDI note's place across the field (0..1), laid out like the 88 keys of a piano. */
