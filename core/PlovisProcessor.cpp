@@ -48,7 +48,7 @@ PlovisProcessor::PlovisProcessor()
         switchParams[i] = dynamic_cast<qev::SnappedBool*> (apvts.getParameter (switchParamIds[i]));
 
     engine.prepare (defaultSampleRate);
-    Plovis::loadPronouncingDictionaryOnce();
+    dictionaryLoad.wait();
     applyTextToEngine (getText());
     triggerAsyncUpdate();
     startTimer (reportPollIntervalMs);
