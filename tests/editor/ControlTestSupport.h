@@ -2,6 +2,9 @@
 
 #include "core/PlovisProcessor.h"
 #include "editor/ControlLook.h"
+#include "support/FamilySettingsHome.h"
+
+#include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -167,5 +170,20 @@ private:
     }
 
     PlovisProcessor& processor;
+};
+//==============================================================================
+/** A real processor, a recorder on its parameters and a stand-in for menus. */
+class ControlTest : public ::testing::Test
+{
+protected:
+    // The test HOME is in place before any display font reads the family settings.
+    struct TestHome
+    {
+        TestHome() { testsupport::getTestHome(); }
+    } home;
+
+    PlovisProcessor processor;
+    GestureRecorder gestures { processor };
+    MenuCatcher menus;
 };
 } // namespace controltest

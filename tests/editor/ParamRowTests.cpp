@@ -11,7 +11,7 @@ namespace
 {
 using namespace controltest;
 
-class ParamRowTest : public ::testing::Test
+class ParamRowTest : public ControlTest
 {
 protected:
     std::unique_ptr<PlovisUI::ParamRow> makeRow (const char* id, int width = 256, int height = 26)
@@ -25,9 +25,6 @@ protected:
 
     static juce::Point<float> leftArrowOf (const PlovisUI::ParamRow& row) { return row.getAreas().leftArrow.toFloat().getCentre(); }
 
-    PlovisProcessor processor;
-    GestureRecorder gestures { processor };
-    MenuCatcher menus;
 };
 
 const juce::Point<float> rightArrow { 249.0f, 8.0f };
