@@ -115,6 +115,7 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void applyTextToEngine (const juce::String& text);
+    void keepOnlyFiniteParameterValues (juce::ValueTree& stateTree) const;
 
     // Note input, audio thread, under engineLock.
     void handleMidiMessage (const juce::MidiMessage& message);
