@@ -56,6 +56,7 @@ public:
     // Inspection (tests, benchmarks).
     const Plovis::Field& getField() const noexcept { return field; }
     int getLevel (int cell) const noexcept { return level[(size_t) cell]; }
+    float getGlow (int cell) const noexcept { return glow[(size_t) cell]; }
     double getHoldUntil (int cell) const noexcept { return holdUntil[(size_t) cell]; }
     double getViewTime() const noexcept { return viewTime; }
     size_t getNumPending() const noexcept { return pending.size(); }
