@@ -72,6 +72,39 @@ public:
     const qev::family::Theme& getTheme() const noexcept { return theme; }
     double getAverageCostMs() const noexcept { return averageCostMs; }
 
+    //==============================================================================
+    // Presets: what the pill shows and does, the presets menu, and the save and delete
+    // dialogs (PresetBrowsing.cpp).
+    juce::String presetCategory();
+    juce::String presetDisplayName();
+    bool isPresetChanged();
+    void stepPreset (int delta);
+    void showPresetsMenu (juce::Component& target);
+
+    /** The presets menu: the factory programs, then the user presets named. */
+    juce::PopupMenu buildPresetsMenu (const juce::StringArray& userPresetNames);
+
+    /** The menu's completion; names are the user presets it listed. */
+    void presetsMenuResult (int result, const juce::StringArray& userPresetNames, juce::Component* target);
+
+    /** The parsed file of a user preset, read again only when the name changes. */
+    juce::ValueTree getUserPresetState (const juce::String& name);
+
+    void showSavePresetDialog();
+    void savePresetFinished (int result);
+    void showDeletePresetDialog();
+    void deletePresetFinished (int result, const juce::String& deletedName);
+
+    juce::AlertWindow* getPresetDialog() const noexcept { return presetDialog.get(); }
+
+    /** Shows a message box asynchronously: the save failure and the delete question. */
+    std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showMessageBox =
+        [] (const juce::MessageBoxOptions& options, std::function<void (int)> done)
+        { juce::AlertWindow::showAsync (options, std::move (done)); };
+
+    /** Shows a folder in the system's file browser. */
+    std::function<void (const juce::File&)> revealFolder = [] (const juce::File& folder) { folder.revealToUser(); };
+
     // Where the header's wordmark and title and the footer's size button sit, in design coordinates.
     static juce::Rectangle<float> getWordmarkArea() noexcept { return { 16.0f, 16.0f, 115.92296f, 26.0f }; }
     static juce::Rectangle<float> getTitleArea() noexcept { return { 16.0f + 145.92296f, 13.0f, 240.0f, 20.0f }; }
