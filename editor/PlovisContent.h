@@ -3,7 +3,14 @@
 #include "editor/ContentSlots.h"
 #include "editor/EditorTheme.h"
 #include "editor/FieldView.h"
+#include "editor/KeyBox.h"
+#include "editor/KeyPicker.h"
+#include "editor/MixCard.h"
 #include "editor/PrintoutView.h"
+#include "editor/SoundLegend.h"
+#include "family/AboutPanel.h"
+#include "family/Footer.h"
+#include "family/Header.h"
 #include "family/InfoSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -52,11 +59,51 @@ public:
     std::function<void (juce::Component&)> onSizeMenu;
 
     /** The window's scale in percent, as the footer's size button shows it. */
-    void setSizePercent (int percent) { footer.setSizePercent (percent); }
-    int getSizePercent() const noexcept { return footer.getSizePercent(); }
+    void setSizePercent (int percent) { footer.getSizeButton().setPercent (percent); }
+    int getSizePercent() const noexcept { return footer.getSizeButton().getPercent(); }
+
+    // The cards laid over the whole panel, each open until it asks to close (Overlays.h).
+    void showAboutPanel (bool show);
+    void showKeyPicker (bool show);
+    void showMixCard (bool show);
+
+    using Legend = PlovisUI::SoundLegend;
 
     const qev::family::Theme& getTheme() const noexcept { return theme; }
     double getAverageCostMs() const noexcept { return averageCostMs; }
+
+    //==============================================================================
+    // Presets: what the pill shows and does, the presets menu, and the save and delete
+    // dialogs (PresetBrowsing.cpp).
+    juce::String presetCategory();
+    juce::String presetDisplayName();
+    bool isPresetChanged();
+    void stepPreset (int delta);
+    void showPresetsMenu (juce::Component& target);
+
+    /** The presets menu: the factory programs, then the user presets named. */
+    juce::PopupMenu buildPresetsMenu (const juce::StringArray& userPresetNames);
+
+    /** The menu's completion; names are the user presets it listed. */
+    void presetsMenuResult (int result, const juce::StringArray& userPresetNames, juce::Component* target);
+
+    /** The parsed file of a user preset, read again only when the name changes. */
+    juce::ValueTree getUserPresetState (const juce::String& name);
+
+    void showSavePresetDialog();
+    void savePresetFinished (int result);
+    void showDeletePresetDialog();
+    void deletePresetFinished (int result, const juce::String& deletedName);
+
+    juce::AlertWindow* getPresetDialog() const noexcept { return presetDialog.get(); }
+
+    /** Shows a message box asynchronously: the save failure and the delete question. */
+    std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showMessageBox =
+        [] (const juce::MessageBoxOptions& options, std::function<void (int)> done)
+        { juce::AlertWindow::showAsync (options, std::move (done)); };
+
+    /** Shows a folder in the system's file browser. */
+    std::function<void (const juce::File&)> revealFolder = [] (const juce::File& folder) { folder.revealToUser(); };
 
     // Where the header's wordmark and title and the footer's size button sit, in design coordinates.
     static juce::Rectangle<float> getWordmarkArea() noexcept { return { 16.0f, 16.0f, 115.92296f, 26.0f }; }
@@ -84,8 +131,10 @@ private:
 
 public:
     // The widgets, in the order they are made (and so destroyed in reverse).
-    PlovisUI::HeaderSlot header;
-    std::unique_ptr<juce::Component> aboutPanel, keyPicker, mixCard;
+    qev::family::Header header;
+    std::unique_ptr<qev::family::AboutPanel> aboutPanel;
+    std::unique_ptr<PlovisUI::KeyPicker> keyPicker;
+    std::unique_ptr<PlovisUI::MixCard> mixCard;
     PlovisUI::FieldView fieldView;
     PlovisUI::PrintoutView printout;
 
@@ -96,7 +145,7 @@ private:
 public:
     juce::TextEditor textBox;
     PlovisUI::KeyStripSlot keyStrip;
-    PlovisUI::KeyBoxSlot keyBox;
+    PlovisUI::KeyBox keyBox;
     PlovisUI::ButtonSlot fontButton { "Font" }, fitButton { "Fit" }, mixButton { "Mix" };
 
 private:
@@ -114,8 +163,8 @@ public:
     PlovisUI::WheelBarSlot wheelBar;
     std::array<Group, numGroups> groups;
     PlovisUI::KnobSlot* tempoKnob = nullptr;
-    PlovisUI::LegendSlot legend;
-    PlovisUI::FooterSlot footer;
+    Legend legend;
+    qev::family::Footer footer;
     std::array<juce::Rectangle<int>, 4> headingAreas;
 
 private:

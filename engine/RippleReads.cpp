@@ -173,10 +173,8 @@ void Engine::startReadOn (Ripple& ripple, int64_t previousNoteOnTime)
     ripple.typedOrder = true;
     ripple.readOn = true;
 
-    // The notes of one chord share one position; a note-on time from before a prepare counts as long ago.
-    const auto sinceLastNote = sampleClock - previousNoteOnTime;
-
-    if (sinceLastNote >= samplesIn (chordSeconds, sampleRate) || sinceLastNote < 0)
+    // The notes of one chord share one position.
+    if (sampleClock - previousNoteOnTime >= samplesIn (chordSeconds, sampleRate))
     {
         const auto& laidOut = *field.text;
         const int textLength = laidOut.length();

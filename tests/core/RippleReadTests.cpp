@@ -208,34 +208,40 @@ TEST (RippleReads, ReleasedRipplesFollowTheHostsTempoAndJumps)
 }
 
 //==============================================================================
-TEST (RippleLoops, LoopOfFourWrapsWhileHeldAndEndsAtItsEndOnceReleased)
+// Loop "4", as typed, one read every 6000 samples from 0.
+struct LoopCase
 {
-    RippleRig rig ("abcdefgh");
-    configure (rig, freeTiming, step16th, false);
-    rig.choose ("order", 1);
-    rig.choose ("length", loop4);
+    const char* name;
+    const char* text;
+    int64_t keyUpAt;   // -1: held throughout
+    int64_t until;
+    std::u32string reads;
+};
 
-    // Reads every 6000 samples from 0; released after the sixth (at 30000).
-    rig.noteOn (0, middleC);
-    rig.noteOff (33000, middleC);
-    rig.renderTo (96000);
+class RippleLoop : public ::testing::TestWithParam<LoopCase> {};
 
-    EXPECT_EQ (charactersOf (rig.readsOf (middleC)), U"abcdabcd");
-    EXPECT_EQ (rig.endsOf (middleC), 1);
-    EXPECT_GT (rig.ends().front().samplePosition, rig.readTimesOf (middleC).back());
-}
-
-TEST (RippleLoops, ShortTextLoopsOverItsOwnLength)
+TEST_P (RippleLoop, AHeldRippleWrapsAndAReleasedOneEndsAtItsLoopsEnd)
 {
-    RippleRig rig ("abc");
+    const auto& c = GetParam();
+    RippleRig rig (c.text);
     configure (rig, freeTiming, step16th, false);
     rig.choose ("order", 1);
     rig.choose ("length", loop4);
     rig.noteOn (0, middleC);
-    rig.renderTo (6000 * 6);
+    if (c.keyUpAt >= 0)
+        rig.noteOff (c.keyUpAt, middleC);
+    rig.renderTo (c.until);
 
-    EXPECT_EQ (charactersOf (rig.readsOf (middleC)), U"abcabc");
+    EXPECT_EQ (charactersOf (rig.readsOf (middleC)), c.reads);
+    EXPECT_EQ (rig.endsOf (middleC), c.keyUpAt >= 0 ? 1 : 0);
+    if (c.keyUpAt >= 0)
+        EXPECT_GT (rig.ends().front().samplePosition, rig.readTimesOf (middleC).back());
 }
+
+INSTANTIATE_TEST_SUITE_P (LoopOfFour, RippleLoop, ::testing::Values (
+    LoopCase { "ReleasedAfterSixReads", "abcdefgh", 33000, 96000, U"abcdabcd" },
+    LoopCase { "ShortTextLoopsOverItsOwnLength", "abc", -1, 36000, U"abcabc" }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 struct EndlessCase { int readsBeforeRelease; int readsInAll; };
 

@@ -192,3 +192,25 @@ TEST (RippleRobot, SpeakableUnitsAreSyllablesLettersOrCharactersByMode)
         EXPECT_EQ (e.engine->countSpeakable(), expected) << "mode " << says;
     }
 }
+
+// In natural timing a read waits for the robot's word; the ripple's end still comes after it.
+TEST (RippleRobot, ARippleEndsNoEarlierThanItsLastReadHeldBackForTheRobot)
+{
+    ReadingEngine e;
+    e.engine->settings.robot = 1;
+    e.engine->settings.robotNatural = true;
+    e.engine->settings.robotSays = 2;
+    e.engine->settings.stopOnRelease = true;
+    e.engine->noteOn (60, 60, 0.8);
+    e.engine->rippleList.front().speechEnd = 30000;   // the robot is still speaking until then
+
+    e.render (1024);
+    e.engine->releaseRipple (60);
+    e.render (1024);
+
+    const auto events = e.listener.events();
+    ASSERT_EQ (events.size(), 3u);
+    EXPECT_EQ (events[1].samplePosition, 30000);
+    EXPECT_TRUE (events[2].isRippleEnd);
+    EXPECT_GE (events[2].samplePosition, 30000);
+}
