@@ -1,6 +1,6 @@
 #include "editor/ParameterControl.h"
 
-#include "editor/ContentSlots.h"
+#include "family/InfoStrip.h"
 
 namespace PlovisUI
 {
@@ -8,7 +8,7 @@ ParameterControl::ParameterControl (juce::AudioProcessorValueTreeState& state, c
                                     const juce::String& titleText, const juce::String& helpText)
     : juce::Component (titleText), parameter (state.getParameter (id)), parameterId (id), title (titleText)
 {
-    setHelp (*this, title, helpText);
+    qev::InfoStrip::setHelpText (*this, title, helpText);
     setRepaintsOnMouseActivity (true);
 
     // Every identifier the content uses exists; one that does not leaves the control inert.

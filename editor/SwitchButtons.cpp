@@ -1,7 +1,7 @@
 #include "editor/SwitchButtons.h"
 
-#include "editor/ContentSlots.h"
 #include "editor/ControlLook.h"
+#include "family/InfoStrip.h"
 
 namespace PlovisUI
 {
@@ -26,7 +26,7 @@ StateSwitch::StateSwitch (const juce::String& titleText, const juce::String& hel
     : juce::Component (titleText), title (titleText)
 {
     if (helpText.isNotEmpty())
-        setHelp (*this, title, helpText);
+        qev::InfoStrip::setHelpText (*this, title, helpText);
 
     setRepaintsOnMouseActivity (true);
 }
@@ -61,7 +61,7 @@ PressButton::PressButton (const juce::String& titleText, const juce::String& hel
     : juce::Component (titleText), title (titleText)
 {
     if (helpText.isNotEmpty())
-        setHelp (*this, title, helpText);
+        qev::InfoStrip::setHelpText (*this, title, helpText);
 
     setRepaintsOnMouseActivity (true);
 }

@@ -42,8 +42,9 @@ namespace
 
             if (! r.empty())
             {
+                const auto beat = (size_t) stepsPerBeat;
                 size_t p = r.size() + (endsSentenceOrClause (r.back()) ? 2 : 1);
-                p += (stepsPerBeat - p % stepsPerBeat) % stepsPerBeat;
+                p += (beat - p % beat) % beat;
                 r.append (p - r.size(), U' ');
             }
 

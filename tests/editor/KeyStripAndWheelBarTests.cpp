@@ -1,6 +1,7 @@
 #include "editor/EditorTheme.h"
 #include "editor/KeyStrip.h"
 #include "editor/WheelBar.h"
+#include "ContentRig.h"
 #include "ControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -245,5 +246,51 @@ TEST_F (WheelBarTest, TheFillRisesToTheValueUnderAMarker)
     EXPECT_NEAR (fill.getRed(), expected.getRed(), 2);
     EXPECT_NEAR (fill.getGreen(), expected.getGreen(), 2);
     EXPECT_NEAR (fill.getBlue(), expected.getBlue(), 2);
+}
+//==============================================================================
+TEST (KeysAndWheelInTheEditor, TheStripPlaysIntoTheProcessorAndLightsWhatSounds)
+{
+    contenttest::ContentRig rig;
+    auto& strip = rig.content->keyStrip;
+    ASSERT_EQ (strip.getBounds(), juce::Rectangle<int> (16, 732, 1248, 44));
+
+    press (strip, { 555.0f, 34.0f });
+    rig.renderBlock();
+    EXPECT_EQ (rig.processor->soundingCounts[60].load(), 1);
+    release (strip, { 555.0f, 34.0f }, { 555.0f, 34.0f });
+    rig.renderBlock();
+    rig.content->refreshControls (0.016);
+    EXPECT_FALSE (strip.litKeys[39]);
+
+    // A note from MIDI lights its key at the next frame.
+    rig.play (64);
+    rig.content->refreshControls (0.016);
+    EXPECT_TRUE (strip.litKeys[43]);
+    EXPECT_EQ (strip.createComponentSnapshot (strip.getLocalBounds(), true, 1.0f).getPixelAt (603, 34), PlovisUI::Palette::text);
+    rig.release (64);
+    rig.content->refreshControls (0.016);
+    EXPECT_FALSE (strip.litKeys[43]);
+
+    // Closing the editor mid-press releases the note.
+    press (strip, { 555.0f, 34.0f });
+    rig.content.reset();
+    rig.renderBlock();
+    EXPECT_EQ (rig.processor->soundingCounts[60].load(), 0);
+}
+
+TEST (KeysAndWheelInTheEditor, TheWheelBarSetsTheValueTheSnapshotReadsAndFollowsTheController)
+{
+    contenttest::ContentRig rig;
+    auto& bar = rig.content->wheelBar;
+    ASSERT_EQ (bar.getBounds(), juce::Rectangle<int> (1042, 446, 18, 38));
+
+    press (bar, { 9.0f, 3.0f });
+    EXPECT_DOUBLE_EQ (rig.processor->snapshotSettings (120.0).wheelScramble, 1.0);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 0), 0);
+    rig.renderBlock (midi);
+    rig.content->refreshControls (0.016);
+    EXPECT_FLOAT_EQ (bar.getShownValue(), 0.0f);
 }
 } // namespace
