@@ -4,9 +4,10 @@
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
 
+#include "bench/EditorBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace
 {
@@ -84,19 +85,5 @@ BENCHMARK (refreshAndPaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchm
 
 int main (int argc, char** argv)
 {
-    // Keep the user's own family settings out of it.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quillox-bench-" + juce::Uuid().toString());
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
-    return 0;
+    return runEditorBenchmarks (argc, argv);
 }

@@ -4,9 +4,10 @@
 #include "editor/PlovisContent.h"
 #include "editor/TextFit.h"
 
+#include "bench/EditorBenchMain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace
 {
@@ -56,19 +57,5 @@ BENCHMARK (fitInTheEditor)->Arg (2800)->Arg (100000)->Unit (benchmark::kMillisec
 
 int main (int argc, char** argv)
 {
-    // Keep the user's own family settings out of it.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quillox-bench-" + juce::Uuid().toString());
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
-    return 0;
+    return runEditorBenchmarks (argc, argv);
 }
