@@ -109,7 +109,7 @@ private:
     Plovis::Field field;
     juce::String shownText;
 
-    std::vector<float> glow, decaySeconds;
+    std::vector<float> glow, decaySeconds, ambient;
     std::vector<double> holdUntil;
     std::vector<uint8_t> level, drawnLevel;
 
