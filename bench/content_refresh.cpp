@@ -3,10 +3,9 @@
 // the largest zoom. The adaptive timer stays at 16 ms while the average is below 2.5 ms.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
+#include "EditorBenchHome.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -84,19 +83,10 @@ BENCHMARK (refreshAndPaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchm
 
 int main (int argc, char** argv)
 {
-    // Keep the user's own family settings out of it.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quillox-bench-" + juce::Uuid().toString());
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
+    return runWithTemporaryHome ([&]
     {
-        juce::ScopedJuceInitialiser_GUI juce;
         benchmark::Initialize (&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
-    return 0;
+    });
 }

@@ -3,10 +3,9 @@
 // paint of the window at two scales.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
+#include "EditorBenchHome.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -42,21 +41,12 @@ BENCHMARK (paintWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    // Keep the user's own family settings out of it.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quillox-bench-" + juce::Uuid().toString());
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
+    return runWithTemporaryHome ([&]
     {
-        juce::ScopedJuceInitialiser_GUI juce;
         PlovisProcessor instance;
         benchProcessor = &instance;
         benchmark::Initialize (&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
-    return 0;
+    });
 }
