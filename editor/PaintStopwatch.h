@@ -17,6 +17,9 @@ public:
     /** Adds the marks to the component (call before and after adding everything else). */
     void addStartMark (juce::Component& owner) { owner.addAndMakeVisible (startMark, 0); }
     void addEndMark (juce::Component& owner) { owner.addAndMakeVisible (endMark); }
+    /** Call after adding a child later (an overlay), so that its paint is timed too. */
+    void keepEndMarkLast() { endMark.toFront (false); }
+
     void setBounds (juce::Rectangle<int> area)
     {
         startMark.setBounds (area);
