@@ -8,7 +8,8 @@ namespace PlovisUI
 {
 /*  Times every paint pass of a component and its children, which JUCE 7 does not report.
     Two invisible, unclipped marks go in as the component's first and last children; the
-    framework paints them, whatever else the pass covers, before and after the others.
+    framework paints them, whatever else the pass covers, before and after the others
+    (children added later, such as overlay cards, come after the end mark).
     Message thread only.
 */
 class PaintStopwatch
@@ -17,9 +18,6 @@ public:
     /** Adds the marks to the component (call before and after adding everything else). */
     void addStartMark (juce::Component& owner) { owner.addAndMakeVisible (startMark, 0); }
     void addEndMark (juce::Component& owner) { owner.addAndMakeVisible (endMark); }
-    /** Call after adding a child later (an overlay), so that its paint is timed too. */
-    void keepEndMarkLast() { endMark.toFront (false); }
-
     void setBounds (juce::Rectangle<int> area)
     {
         startMark.setBounds (area);
@@ -33,11 +31,13 @@ private:
     {
         explicit Mark (std::function<void()> onPaint) : callback (std::move (onPaint))
         {
-            setInterceptsMouseClicks (false, false);
             setPaintingIsUnclipped (true);
         }
 
         void paint (juce::Graphics&) override { callback(); }
+
+        // Never under the pointer, for the mouse or for anything looking for what is there.
+        bool hitTest (int, int) override { return false; }
 
         std::function<void()> callback;
     };

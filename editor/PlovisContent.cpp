@@ -598,7 +598,6 @@ void PlovisContent::showAboutPanel (bool show)
 
     PlovisUI::presentCard (*this, aboutPanel, std::make_unique<qev::family::AboutPanel> (theme, PlovisUI::makeAboutInfo()),
                            [this] { showAboutPanel (false); });
-    paintStopwatch.keepEndMarkLast();
 }
 
 void PlovisContent::showKeyPicker (bool show)
@@ -613,7 +612,6 @@ void PlovisContent::showKeyPicker (bool show)
     auto picker = std::make_unique<PlovisUI::KeyPicker> (processor.apvts, keyBox.getBounds().toFloat(), theme.accent, "keyLock",
                                                          "keyRoot", "keyMode", root != nullptr ? juce::roundToInt (root->load()) : 0);
     PlovisUI::presentCard (*this, keyPicker, std::move (picker), [this] { keyPicker.reset(); });
-    paintStopwatch.keepEndMarkLast();
 }
 
 void PlovisContent::showMixCard (bool show)
@@ -627,5 +625,4 @@ void PlovisContent::showMixCard (bool show)
     auto card = std::make_unique<PlovisUI::MixCard> (processor.apvts, mixButton.getBounds().toFloat(), theme.accent,
                                                      PlovisUI::mixCharacterLevels(), PlovisUI::mixVoiceLevels());
     PlovisUI::presentCard (*this, mixCard, std::move (card), [this] { mixCard.reset(); });
-    paintStopwatch.keepEndMarkLast();
 }
