@@ -3,7 +3,7 @@
 // the largest zoom. The adaptive timer stays at 16 ms while the average is below 2.5 ms.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
-#include "EditorBenchHome.h"
+#include "EditorBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,10 +83,7 @@ BENCHMARK (refreshAndPaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchm
 
 int main (int argc, char** argv)
 {
-    return runWithTemporaryHome ([&]
-    {
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    });
+    // Each run builds and prepares a processor of its own, so the shared one stays unused.
+    PlovisProcessor* shared = nullptr;
+    return runEditorBenchmarks (argc, argv, shared);
 }

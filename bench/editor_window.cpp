@@ -2,8 +2,8 @@
 // (each new 0.01 step reads and writes the family Window settings file) and one full
 // paint of the window at two scales.
 #include "core/PlovisProcessor.h"
+#include "EditorBenchMain.h"
 #include "editor/PlovisEditor.h"
-#include "EditorBenchHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,12 +41,5 @@ BENCHMARK (paintWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    return runWithTemporaryHome ([&]
-    {
-        PlovisProcessor instance;
-        benchProcessor = &instance;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    });
+    return runEditorBenchmarks (argc, argv, benchProcessor);
 }

@@ -1,6 +1,6 @@
 #include "core/PlovisProcessor.h"
 #include "editor/EditorTheme.h"
-#include "editor/GestureCounter.h"
+#include "GestureCounter.h"
 #include "editor/KeyBox.h"
 #include "editor/KeyPicker.h"
 #include "support/ProcessorHarness.h"

@@ -1,6 +1,6 @@
 #include "core/PlovisProcessor.h"
 #include "editor/EditorTheme.h"
-#include "editor/GestureCounter.h"
+#include "GestureCounter.h"
 #include "editor/MixCard.h"
 #include "editor/Overlays.h"
 #include "support/ProcessorHarness.h"
