@@ -1,13 +1,16 @@
 #pragma once
 
+#include "core/PlovisProcessor.h"
+
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
 #include <cstdlib>
 
-/** Runs the benchmarks of an editor program with the framework's GUI side initialised and
-    HOME in a temporary folder, which keeps the user's own family settings out of it. */
-inline int runEditorBenchmarks (int argc, char** argv)
+/*  The main of an editor benchmark: points HOME at a fresh folder (so the user's own
+    family settings stay out of it), starts the framework, builds one processor for
+    the benchmarks to open editors on, runs them and cleans up.
+*/
+inline int runEditorBenchmarks (int argc, char** argv, PlovisProcessor*& processorForBenchmarks)
 {
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getChildFile ("quillox-bench-" + juce::Uuid().toString());
@@ -16,9 +19,12 @@ inline int runEditorBenchmarks (int argc, char** argv)
 
     {
         juce::ScopedJuceInitialiser_GUI juce;
+        PlovisProcessor instance;
+        processorForBenchmarks = &instance;
         benchmark::Initialize (&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        processorForBenchmarks = nullptr;
     }
 
     home.deleteRecursively();

@@ -3,11 +3,9 @@
 // the largest zoom. The adaptive timer stays at 16 ms while the average is below 2.5 ms.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
-
-#include "bench/EditorBenchMain.h"
+#include "EditorBenchMain.h"
 
 #include <benchmark/benchmark.h>
-
 
 namespace
 {
@@ -85,5 +83,7 @@ BENCHMARK (refreshAndPaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchm
 
 int main (int argc, char** argv)
 {
-    return runEditorBenchmarks (argc, argv);
+    // Each run builds and prepares a processor of its own, so the shared one stays unused.
+    PlovisProcessor* shared = nullptr;
+    return runEditorBenchmarks (argc, argv, shared);
 }

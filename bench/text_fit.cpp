@@ -4,7 +4,7 @@
 #include "editor/PlovisContent.h"
 #include "editor/TextFit.h"
 
-#include "bench/EditorBenchMain.h"
+#include "EditorBenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,5 +57,7 @@ BENCHMARK (fitInTheEditor)->Arg (2800)->Arg (100000)->Unit (benchmark::kMillisec
 
 int main (int argc, char** argv)
 {
-    return runEditorBenchmarks (argc, argv);
+    // Each run builds a processor of its own, so the shared one stays unused.
+    PlovisProcessor* shared = nullptr;
+    return runEditorBenchmarks (argc, argv, shared);
 }

@@ -8,6 +8,7 @@
 #include "editor/Knob.h"
 #include "editor/MenuButtons.h"
 #include "editor/MixCard.h"
+#include "editor/PaintStopwatch.h"
 #include "editor/ParamRow.h"
 #include "editor/PrintoutView.h"
 #include "editor/SoundLegend.h"
@@ -50,8 +51,8 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void timerCallback() override;
 
-    /** The time a paint of the panel and its children took. JUCE 7 has no listener
-        callback for it, so the editor window measures its paint and reports it here. */
+    /** The time a paint pass of the panel and its children took. JUCE 7 has no listener
+        callback for it; the panel's own stopwatch reports here. */
     void addPaintTime (double seconds) { paintMs += seconds * 1000.0; }
 
     /** One frame of following the processor; dt in seconds (0 applies a new font at once). */
@@ -80,6 +81,7 @@ public:
 
     const qev::family::Theme& getTheme() const noexcept { return theme; }
     double getAverageCostMs() const noexcept { return averageCostMs; }
+    double getPaintMsSinceLastTick() const noexcept { return paintMs; }
 
     //==============================================================================
     // Presets: what the pill shows and does, the presets menu, and the save and delete
@@ -142,6 +144,7 @@ public:
 private:
     std::unique_ptr<juce::AlertWindow> presetDialog;
     qev::family::Theme theme;
+    PlovisUI::PaintStopwatch paintStopwatch;  // its marks stay the first and last children
 
 public:
     // The widgets, in the order they are made (and so destroyed in reverse).
