@@ -53,9 +53,15 @@ void Engine::robotStep (int numSamples)
     {
         const int pendingVoice = r.robotArpPending.voice;
 
-        if (r.robotArpPendingTime > RobotConductorState::noTime && pendingVoice >= 0
-            && pendingVoice < RobotConductorState::numVoices && ! voices[(size_t) pendingVoice].isIdle())
-            voices[(size_t) pendingVoice].cutNow();
+        if (r.robotArpPendingTime > RobotConductorState::noTime)
+        {
+            if (pendingVoice >= 0 && pendingVoice < RobotConductorState::numVoices && ! voices[(size_t) pendingVoice].isIdle())
+                voices[(size_t) pendingVoice].cutNow();
+
+            // Its unit was never said: the next note says it.
+            r.robotUnitCounter = r.robotArpPending.previousUnit;
+            r.robotArpPending = {};
+        }
 
         r.robotArpTime = RobotConductorState::noTime;
         r.robotArpPendingTime = RobotConductorState::noTime;
