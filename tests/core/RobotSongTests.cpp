@@ -106,13 +106,14 @@ TEST_P (RobotSongUnits, EachNoteOrStepSaysTheNextUnitAndAKeyBelow21StartsAgain)
     EXPECT_EQ (rig.shownFirstPositions (restartFrom).front(), c.firstPositions[1 % n]);
 }
 
-INSTANTIATE_TEST_SUITE_P (TimingsAndUnits, RobotSongUnits, ::testing::ValuesIn (songCases),
-                          [] (const auto& info)
-                          {
-                              const char* timings[] = { "", "", "Sing", "Arp", "SingEarly" };
-                              const char* says[] = { "Words", "Letters", "Babble" };
-                              return std::string (timings[info.param.timing]) + says[info.param.says];
-                          });
+std::string songCaseName (const ::testing::TestParamInfo<SongCase>& info)
+{
+    const char* timings[] = { "", "", "Sing", "Arp", "SingEarly" };
+    const char* says[] = { "Words", "Letters", "Babble" };
+    return std::string (timings[info.param.timing]) + says[info.param.says];
+}
+
+INSTANTIATE_TEST_SUITE_P (TimingsAndUnits, RobotSongUnits, ::testing::ValuesIn (songCases), songCaseName);
 
 //==============================================================================
 TEST (RobotSong, AChordSingsOneUnitOnThreeVoicesAndTheNextChordTheNext)
