@@ -437,3 +437,56 @@ TEST (RobotSong, ARestartLeavesTheVoicesThatSoundAlone)
 
     EXPECT_GT (rmsOf (rig.output, rig.now - 4800, rig.now), 1e-3) << "the held word sings on";
 }
+
+//==============================================================================
+TEST (RobotSongArpeggio, ANoteArrivingJustBeforeTheBeatTakesOverTheUnitAlreadyBegun)
+{
+    RobotRig rig ("abcdefgh");
+    rig.robot (1, RobotRig::letters, RobotRig::arp);
+    const auto step = RobotRig::samples (stepSeconds);
+    rig.play (step);
+
+    // C4 alone says "a"; the look-ahead begins "b" for C4 too, until E4 arrives 30 ms before the beat.
+    const auto at = rig.now;
+    rig.noteOn (at, 60);
+    rig.noteOn (at + step - RobotRig::samples (0.03), 64);
+    rig.noteOff (at + 3 * step - 200, 60);
+    rig.noteOff (at + 3 * step - 200, 64);
+    rig.play (at + 4 * step);
+
+    const auto units = rig.shownUnits();
+    ASSERT_GE (units.size(), 3u);
+    EXPECT_EQ (units[1].characters, U"b");
+    EXPECT_EQ (units[1].samplePosition, at + step);
+    EXPECT_EQ (units[1].rippleId, 64) << "the unit follows the new note";
+
+    const auto heard = rig.heardFrom (0);
+    ASSERT_GE (heard.size(), 3u);
+    EXPECT_NEAR (hzToNote (heard[1].pitch), 64.0, 1e-6);
+    EXPECT_EQ (units[2].rippleId, 60) << "and the arpeggio goes on from there";
+}
+
+TEST (RobotSongArpeggio, ALegatoChangeRightAfterAStepSaysItsUnitAgainOnTheNewNote)
+{
+    RobotRig rig ("abcdefgh");
+    rig.robot (1, RobotRig::letters, RobotRig::arp);
+    const auto step = RobotRig::samples (stepSeconds);
+    rig.play (step);
+
+    const auto at = rig.now;
+    rig.noteOn (at, 60);
+    rig.noteOff (at + step + 200, 60);            // up 4 ms after the second step...
+    rig.noteOn (at + step + 400, 62);             // ...and the next key down right after
+    rig.noteOff (at + 3 * step - 200, 62);
+    rig.play (at + 4 * step);
+
+    const auto units = rig.shownUnits();
+    ASSERT_GE (units.size(), 4u);
+    EXPECT_EQ (units[1].characters, U"b");
+    EXPECT_EQ (units[1].rippleId, 60);
+    EXPECT_EQ (units[2].characters, U"b") << "said again";
+    EXPECT_EQ (units[2].rippleId, 62);
+    EXPECT_LT (units[2].samplePosition, at + step + RobotRig::samples (0.02));
+    EXPECT_EQ (units[3].characters, U"c");
+    EXPECT_EQ (units[3].samplePosition, at + 2 * step) << "back on the grid";
+}
