@@ -8,7 +8,7 @@ STANDALONE := $(BUILD_DIR)/QUILLOX_artefacts/$(BUILD_TYPE)/Standalone/QUILLOX
 # Lets ccache share objects between checkouts in different folders.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-sanitizers test-asan test-tsan fuzz clean
 
 all: build
 
@@ -30,5 +30,35 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The test programs again under AddressSanitizer with UndefinedBehaviorSanitizer, and the
+# concurrency tests under ThreadSanitizer, each in a build folder of its own.
+SANITIZER_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+
+test-sanitizers: test-asan test-tsan
+
+test-asan: deps
+	cmake -S . -B build-asan $(SANITIZER_CONFIG) -DQUILLOX_SANITIZE=address,undefined
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
+	    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+test-tsan: deps
+	cmake -S . -B build-tsan $(SANITIZER_CONFIG) -DQUILLOX_SANITIZE=thread
+	cmake --build build-tsan -j $(JOBS) --target tests_concurrency
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    ctest --output-on-failure -j $(JOBS) -L concurrency
+
+# libFuzzer targets (clang), each run for FUZZ_SECONDS from the committed corpus. A crash leaves
+# its input in build-fuzz/tests/fuzz/; commit it under tests/fuzz/regressions/<target>/.
+FUZZ_SECONDS ?= 20
+
+fuzz: deps
+	CC=clang-19 CXX=clang++-19 cmake -S . -B build-fuzz $(SANITIZER_CONFIG) \
+	    -DQUILLOX_SANITIZE=fuzzer-no-link,address,undefined -DQUILLOX_FUZZ=ON -DQUILLOX_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+	cd build-fuzz && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L fuzz
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz

@@ -133,11 +133,11 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     double hostSeconds = 0.0;
     int wrapSample = -1;
 
-    if (auto* playHead = getPlayHead())
+    if (auto* head = getPlayHead())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto position = head->getPosition())
         {
-            if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 1.0)
+            if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 1.0)
                 tempo = *bpm;
 
             if (const auto sig = position->getTimeSignature(); sig.hasValue() && sig->numerator > 0 && sig->denominator > 0)
@@ -148,7 +148,7 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
             playing = position->getIsPlaying();
 
-            if (const auto ppq = position->getPpqPosition(); playing && ppq.hasValue())
+            if (const auto ppq = position->getPpqPosition(); playing && ppq.hasValue() && std::isfinite (*ppq))
             {
                 hasPosition = true;
                 jumpedBack = expectedPpqAtBlockEnd >= 0.0 && *ppq < expectedPpqAtBlockEnd - 0.01;

@@ -88,6 +88,9 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     Plovis::FactoryBank factoryBank;
 
+    /** The text each factory program brings, entry i for program i + 1. */
+    juce::StringArray factoryTexts;
+
     std::atomic<bool> latencyCheckPending { false };
     std::atomic<int32_t> timeSigNumerator { 4 }, timeSigDenominator { 4 };
     std::atomic<bool> nonParameterStateChanged { false };
@@ -112,6 +115,7 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void applyTextToEngine (const juce::String& text);
+    void keepOnlyFiniteParameterValues (juce::ValueTree& stateTree) const;
 
     // Note input, audio thread, under engineLock.
     void handleMidiMessage (const juce::MidiMessage& message);
@@ -136,8 +140,6 @@ private:
 
     Plovis::Engine engine;
     juce::SpinLock engineLock;
-
-    juce::StringArray factoryTexts;
 
 public:
     /** Order of rawParams; choice and integer values are read as the nearest integer. */

@@ -1,4 +1,9 @@
 #include "core/PlovisProcessor.h"
+#include "core/Utf8Check.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
 
 // The processor's programs and its saved state: the host's program interface over the factory
 // bank, and the tagged blob the host keeps with its project. Message thread.
@@ -7,7 +12,43 @@ namespace
 {
     constexpr const char* stateTag = "PLOVIS-STATE";
     constexpr int stateVersion = 1;
+
+    /** Reads a zero-terminated string, or nothing when its bytes are not valid UTF-8: a blob from
+        a host is untrusted, and a juce::String must never hold broken UTF-8. */
+    std::optional<juce::String> readUtf8String (juce::MemoryInputStream& in)
+    {
+        const auto* start = static_cast<const char*> (in.getData()) + in.getPosition();
+        const auto remaining = (size_t) in.getNumBytesRemaining();
+        const auto* terminator = static_cast<const char*> (std::memchr (start, 0, remaining));
+        const auto length = terminator != nullptr ? (size_t) (terminator - start) : remaining;
+
+        if (! Plovis::isWellFormedUtf8 (start, length))
+            return {};
+
+        in.skipNextBytes ((juce::int64) length + (terminator != nullptr ? 1 : 0));
+        return juce::String::fromUTF8 (start, (int) length);
+    }
 } // namespace
+
+void PlovisProcessor::keepOnlyFiniteParameterValues (juce::ValueTree& tree) const
+{
+    // A stored "nan" or "inf" would pass straight into a parameter: such a value keeps the current one.
+    for (auto child : tree)
+    {
+        if (! child.hasProperty ("value"))
+            continue;
+
+        const double value = child.getProperty ("value");
+
+        if (std::isfinite (value))
+            continue;
+
+        if (auto* parameter = apvts.getParameter (child.getProperty ("id").toString()))
+            child.setProperty ("value", parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+        else
+            child.removeProperty ("value", nullptr);
+    }
+}
 
 int PlovisProcessor::getNumPrograms() { return factoryBank.getNumPrograms(); }
 int PlovisProcessor::getCurrentProgram() { return factoryBank.getCurrentIndex(); }
@@ -51,12 +92,17 @@ void PlovisProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     juce::MemoryInputStream in (data, (size_t) sizeInBytes, false);
 
-    if (in.readString() != stateTag)
+    if (readUtf8String (in) != juce::String (stateTag))
         return;
 
     in.readInt(); // the version: every version with a valid tree is applied
 
-    const auto xml = juce::parseXML (in.readString());
+    const auto text = readUtf8String (in);
+
+    if (! text.has_value())
+        return;
+
+    const auto xml = juce::parseXML (*text);
     const auto stateType = apvts.state.getType();
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
@@ -72,6 +118,8 @@ void PlovisProcessor::setStateInformation (const void* data, int sizeInBytes)
         renamed.copyPropertiesAndChildrenFrom (tree, nullptr);
         tree = renamed;
     }
+
+    keepOnlyFiniteParameterValues (tree);
 
     loadingState = true;
     apvts.replaceState (tree);

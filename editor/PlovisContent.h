@@ -1,18 +1,29 @@
 #pragma once
 
+#include "editor/ContentSlots.h"
 #include "editor/EditorTheme.h"
+#include "editor/FieldView.h"
+#include "editor/PrintoutView.h"
+#include "family/InfoSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class PlovisProcessor;
 
-/*  Everything the editor shows, laid out and drawn at the design size of 1280 x 816;
-    the editor window scales it. It holds the theme the family header and footer draw
-    with. Message thread.
+/*  Everything the editor shows, at its design size of 1280 x 816 (the editor window
+    scales the drawing): header, four columns of controls under numbered headings, the
+    printout, the text row, the field, the keys and the footer. It owns every widget,
+    lays them out, paints the background and headings, and follows the processor from
+    its own timer at 16 ms, or 33 ms while a frame costs too much. Message thread only.
 */
-class PlovisContent : public juce::Component
+class PlovisContent : public juce::Component,
+                      public juce::Timer,
+                      public juce::ComponentListener
 {
 public:
     static constexpr int designWidth = 1280;
@@ -22,28 +33,133 @@ public:
     ~PlovisContent() override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void timerCallback() override;
+
+    /** The time a paint of the panel and its children took. JUCE 7 has no listener
+        callback for it, so the editor window measures its paint and reports it here. */
+    void addPaintTime (double seconds) { paintMs += seconds * 1000.0; }
+
+    /** One frame of following the processor; dt in seconds (0 applies a new font at once). */
+    void refreshControls (double dt);
+
+    PlovisUI::RowSlot& addRow (int group, const juce::String& parameterId, const juce::String& title, const juce::String& help);
+    PlovisUI::KnobSlot& addKnob (int group, const juce::String& parameterId, const juce::String& title,
+                                 const juce::String& help, bool accented = false);
 
     /** Opens the window-size menu next to the component given (the size button). */
     std::function<void (juce::Component&)> onSizeMenu;
 
     /** The window's scale in percent, as the footer's size button shows it. */
-    void setSizePercent (int percent);
-    int getSizePercent() const noexcept { return sizePercent; }
+    void setSizePercent (int percent) { footer.setSizePercent (percent); }
+    int getSizePercent() const noexcept { return footer.getSizePercent(); }
 
     const qev::family::Theme& getTheme() const noexcept { return theme; }
+    double getAverageCostMs() const noexcept { return averageCostMs; }
 
-    // Where the header's pieces and the size button sit, in design coordinates.
+    //==============================================================================
+    // Presets: what the pill shows and does, the presets menu, and the save and delete
+    // dialogs (PresetBrowsing.cpp).
+    juce::String presetCategory();
+    juce::String presetDisplayName();
+    bool isPresetChanged();
+    void stepPreset (int delta);
+    void showPresetsMenu (juce::Component& target);
+
+    /** The presets menu: the factory programs, then the user presets named. */
+    juce::PopupMenu buildPresetsMenu (const juce::StringArray& userPresetNames);
+
+    /** The menu's completion; names are the user presets it listed. */
+    void presetsMenuResult (int result, const juce::StringArray& userPresetNames, juce::Component* target);
+
+    /** The parsed file of a user preset, read again only when the name changes. */
+    juce::ValueTree getUserPresetState (const juce::String& name);
+
+    void showSavePresetDialog();
+    void savePresetFinished (int result);
+    void showDeletePresetDialog();
+    void deletePresetFinished (int result, const juce::String& deletedName);
+
+    juce::AlertWindow* getPresetDialog() const noexcept { return presetDialog.get(); }
+
+    /** Shows a message box asynchronously: the save failure and the delete question. */
+    std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showMessageBox =
+        [] (const juce::MessageBoxOptions& options, std::function<void (int)> done)
+        { juce::AlertWindow::showAsync (options, std::move (done)); };
+
+    /** Shows a folder in the system's file browser. */
+    std::function<void (const juce::File&)> revealFolder = [] (const juce::File& folder) { folder.revealToUser(); };
+
+    // Where the header's wordmark and title and the footer's size button sit, in design coordinates.
     static juce::Rectangle<float> getWordmarkArea() noexcept { return { 16.0f, 16.0f, 115.92296f, 26.0f }; }
     static juce::Rectangle<float> getTitleArea() noexcept { return { 16.0f + 145.92296f, 13.0f, 240.0f, 20.0f }; }
     static juce::Rectangle<int> getSizeButtonArea() noexcept { return { 16 + 1164, 782 + 2, 84, 24 }; }
 
-private:
-    void paintHeading (juce::Graphics& g) const;
-    void paintSizeButton (juce::Graphics& g) const;
+    static constexpr int numGroups = 9;
+    using Group = std::vector<std::unique_ptr<PlovisUI::ParameterSlot>>;
 
+private:
+    void paintHeading (juce::Graphics& g, juce::Rectangle<int> area, int number, const juce::String& title,
+                       const juce::String& subtitle) const;
+    void lineUpValueColumns (int group);
+    void layOutColumns (juce::Rectangle<int> controls, int unit);
+
+    juce::String cachedPresetName;
+    juce::ValueTree cachedPresetState;
+
+public:
     PlovisProcessor& processor;
-    qev::family::Theme theme = PlovisUI::makeEditorTheme();
-    int sizePercent = 100;
+
+private:
+    std::unique_ptr<juce::AlertWindow> presetDialog;
+    qev::family::Theme theme;
+
+public:
+    // The widgets, in the order they are made (and so destroyed in reverse).
+    PlovisUI::HeaderSlot header;
+    std::unique_ptr<juce::Component> aboutPanel, keyPicker, mixCard;
+    PlovisUI::FieldView fieldView;
+    PlovisUI::PrintoutView printout;
+
+private:
+    juce::String lastText;
+    int32_t lastProgram = -2;
+
+public:
+    juce::TextEditor textBox;
+    PlovisUI::KeyStripSlot keyStrip;
+    PlovisUI::KeyBoxSlot keyBox;
+    PlovisUI::ButtonSlot fontButton { "Font" }, fitButton { "Fit" }, mixButton { "Mix" };
+
+private:
+    int32_t seenFontGeneration = 0;
+
+public:
+    PlovisUI::SwitchSlot holdSwitch { "Hold" }, readOnSwitch { "Read On" }, keepTextSwitch { "Keep text" };
+
+private:
+    int32_t lastStateGeneration = -1;
+
+public:
+    PlovisUI::ButtonSlot restartButton { "Restart" };
+    PlovisUI::RowSlot autoVibratoRow, intonationRow, chordRow, modWheelRow;
+    PlovisUI::WheelBarSlot wheelBar;
+    std::array<Group, numGroups> groups;
+    PlovisUI::KnobSlot* tempoKnob = nullptr;
+    PlovisUI::LegendSlot legend;
+    PlovisUI::FooterSlot footer;
+    std::array<juce::Rectangle<int>, 4> headingAreas;
+
+private:
+    std::shared_ptr<qev::detail::InfoSettings> infoSettings;
+    bool helpShown = false;
+
+public:
+    std::array<juce::Rectangle<int>, 3> separatorAreas;
+
+private:
+    double lastTickMs = 0.0, paintMs = 0.0, averageCostMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlovisContent)
 };

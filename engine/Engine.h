@@ -58,6 +58,8 @@ public:
     /** Withdraws the robot's current arpeggio step when a key-up and a note-on both came right
         after it started (a legato change); it is said again on the next step. */
     void stopRobotOnRelease();
+    /** How many units the robot can say in its mode: syllables, letters and digits, or characters. */
+    int countSpeakable() const noexcept;
 
     //==============================================================================
     // Robot song.
@@ -70,8 +72,6 @@ public:
     RobotProfile robotProfile (double velocity) const noexcept;
     /** The note the robot sings for a ripple: key-locked, lifted by its octave, folded into 21..74. */
     int robotNote (const Ripple& ripple) const noexcept;
-    /** How many units ("Words": syllables, "Letters", "Babble") the robot can say in the text. */
-    int countSpeakable() const noexcept;
     /** The unit with this number; empty when out of range. */
     RobotUnit robotPhonemesFor (int unit) const noexcept;
 

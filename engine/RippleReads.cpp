@@ -173,10 +173,8 @@ void Engine::startReadOn (Ripple& ripple, int64_t previousNoteOnTime)
     ripple.typedOrder = true;
     ripple.readOn = true;
 
-    // The notes of one chord share one position; a note-on time from before a prepare counts as long ago.
-    const auto sinceLastNote = sampleClock - previousNoteOnTime;
-
-    if (sinceLastNote >= samplesIn (chordSeconds, sampleRate) || sinceLastNote < 0)
+    // The notes of one chord share one position.
+    if (sampleClock - previousNoteOnTime >= samplesIn (chordSeconds, sampleRate))
     {
         const auto& laidOut = *field.text;
         const int textLength = laidOut.length();
@@ -719,6 +717,20 @@ void Engine::robotLookAhead (double t0, double t1, int numSamples)
                                 wordNumber, false) == 1)
             ripple.preSpokenPosition = ripple.orderPosition;
     }
+}
+
+//==============================================================================
+int Engine::countSpeakable() const noexcept
+{
+    const auto& laidOut = *field.text;
+
+    if (settings.robotSays == robotWordsMode)
+        return (int) laidOut.syllables.size();
+
+    if (settings.robotSays == robotBabbleMode)
+        return (int) laidOut.nonBlankPositions.size();
+
+    return (int) laidOut.letterPositions.size();
 }
 
 } // namespace Plovis

@@ -109,21 +109,6 @@ int Engine::robotNote (const Ripple& ripple) const noexcept
     return n;
 }
 
-int Engine::countSpeakable() const noexcept
-{
-    if (field.text == nullptr)
-        return 0;
-
-    const auto& t = *field.text;
-
-    switch (settings.robotSays)
-    {
-        case wordsMode:   return (int) t.syllables.size();
-        case lettersMode: return (int) t.letterPositions.size();
-        default:          return (int) t.nonBlankPositions.size();
-    }
-}
-
 RobotUnit Engine::robotPhonemesFor (int unit) const noexcept
 {
     RobotUnit result;

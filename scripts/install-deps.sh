@@ -7,7 +7,7 @@ packages=(
   juce-modules-source
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
-  zlib1g-dev libgtest-dev libbenchmark-dev libclang-rt-19-dev
+  zlib1g-dev libgtest-dev libbenchmark-dev libclang-rt-19-dev clang-19
 )
 
 missing=()

@@ -319,3 +319,45 @@ TEST (PluginState, ALoadThatChangesRobotTimingMayReportLatencyButNotItsText)
     EXPECT_EQ (target->getLatencySamples(), 5760);
     EXPECT_FALSE (reports.anyNonParameterStateReport());
 }
+
+TEST (PluginState, StoredNonNumbersKeepTheParametersCurrentValues)
+{
+    PlovisProcessor p;
+    setPlain (p, "tempo", 95.0f);
+    setPlain (p, "output", -6.0f);
+
+    const auto xml = juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PLOVIS text=\"hello\">"
+                                   "<PARAM id=\"tempo\" value=\"nan\"/><PARAM id=\"output\" value=\"-inf\"/>"
+                                   "<PARAM id=\"voice\" value=\"9\"/></PLOVIS>");
+    const auto blob = makeBlob ("PLOVIS-STATE", 1, xml);
+    p.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("tempo")->load(), 95.0f);
+    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("output")->load(), -6.0f);
+    EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("voice")->load(), 9.0f);
+    EXPECT_EQ (p.getText(), "hello");
+
+    // What it keeps saves as numbers again.
+    const auto saved = saveState (p);
+    EXPECT_FALSE (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()), (int) saved.getSize()).containsIgnoreCase ("nan"));
+}
+
+TEST (PluginState, BrokenUtf8IsRefusedWithoutChangingAnything)
+{
+    PlovisProcessor p;
+    p.setText ("kept");
+    const auto before = stateText (p);
+
+    juce::MemoryBlock blob;
+    {
+        juce::MemoryOutputStream out (blob, false);
+        out.writeString ("PLOVIS-STATE");
+        out.writeInt (1);
+        const char broken[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PLOVIS text=\"\xe9\xff\xfe\"/>";
+        out.write (broken, sizeof (broken)); // includes the terminating zero
+    }
+
+    p.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (stateText (p), before);
+    EXPECT_FALSE (p.loadingState.load());
+}

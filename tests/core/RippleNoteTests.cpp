@@ -204,6 +204,31 @@ TEST (RippleNotes, KeysBelowThePianoStartNothingAndRestartTheSong)
     EXPECT_EQ (firstReadAfter (true), (uint32_t) 'a');
 }
 
+TEST (RippleNotes, WithReadOnTheNotesOfAChordShareOnePlaceInTheText)
+{
+    RippleRig rig ("the river remembers every stone");
+    rig.set ("readOn", 1.0f);
+    rig.set ("stopOnRelease", 0.0f);
+    rig.choose ("timing", 0);
+    rig.choose ("chord", 2);   // three notes from one key
+    rig.noteOn (0, 60);
+    rig.noteOff (4 * sixteenth + 1000, 60);
+    rig.renderTo (5 * sixteenth);
+
+    std::set<uint32_t> firstReads;
+    for (int id : { 60, 188, 316 })
+        firstReads.insert (rig.readsOf (id).front().character);
+    EXPECT_EQ (firstReads, std::set<uint32_t> { 't' });
+
+    // A later note reads on from where the chord's reading stopped, and the chord gives way.
+    rig.noteOn (5 * sixteenth + 4800, 72);
+    rig.renderTo (7 * sixteenth);
+
+    const auto& chordReads = rig.readsOf (60);
+    EXPECT_EQ (rig.readsOf (72).front().character, (uint32_t) "the river"[chordReads.size()]);
+    EXPECT_EQ (rig.ends().size(), 3u);
+}
+
 TEST (RippleNotes, RetriggeringAKeyEndsItsRippleAndStartsAFreshOne)
 {
     RippleRig rig;

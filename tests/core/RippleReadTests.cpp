@@ -156,35 +156,92 @@ TEST (RippleReads, StepFollowsTheHostTempo)
     rig.processor.setPlayHead (nullptr);
 }
 
+// A released ripple that reads on to its loop's end moves with the song like a held one: a tempo
+// change keeps its reads on the beat, and a jump of the host's position sets off no burst.
+TEST (RippleReads, ReleasedRipplesFollowTheHostsTempoAndJumps)
+{
+    RippleRig rig;
+    configure (rig, freeTiming, step16th, false);
+    rig.choose ("length", 6);   // "64"
+    quilloxtest::TestPlayHead playHead;
+    rig.processor.setPlayHead (&playHead);
+
+    rig.noteOn (0, middleC);
+    rig.noteOff (3000, middleC);
+
+    double ppq = 0.0;
+    const auto playBlocks = [&] (int blocks, double bpm)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            playHead.play (ppq, bpm);
+            rig.renderBlockOf (RippleRig::blockSize);
+            ppq += RippleRig::blockSize / RippleRig::sampleRate * bpm / 60.0;
+        }
+    };
+
+    playBlocks (60, 120.0);
+    const auto changeAt = rig.now;
+    playBlocks (120, 60.0);
+    ppq += 16.0;   // the host jumps four bars ahead
+    const auto jumpAt = rig.now;
+    playBlocks (120, 60.0);
+
+    const auto times = rig.readTimesOf (middleC);
+    ASSERT_GT (times.back(), jumpAt + 24000);
+
+    for (size_t i = 1; i < times.size(); ++i)
+    {
+        // A sixteenth: 6000 samples at 120 bpm, 12000 at 60; the read across the change in between.
+        const auto gap = times[i] - times[i - 1];
+
+        if (times[i - 1] >= changeAt)
+            EXPECT_NEAR ((double) gap, 12000.0, 1.0) << "read " << i;
+        else if (times[i] <= changeAt)
+            EXPECT_NEAR ((double) gap, 6000.0, 1.0) << "read " << i;
+        else
+            EXPECT_GE (gap, 6000) << "read " << i;
+    }
+
+    EXPECT_EQ (rig.endsOf (middleC), 0);   // still reading towards its loop's end
+    rig.processor.setPlayHead (nullptr);
+}
+
 //==============================================================================
-TEST (RippleLoops, LoopOfFourWrapsWhileHeldAndEndsAtItsEndOnceReleased)
+// Loop "4", as typed, one read every 6000 samples from 0.
+struct LoopCase
 {
-    RippleRig rig ("abcdefgh");
-    configure (rig, freeTiming, step16th, false);
-    rig.choose ("order", 1);
-    rig.choose ("length", loop4);
+    const char* name;
+    const char* text;
+    int64_t keyUpAt;   // -1: held throughout
+    int64_t until;
+    std::u32string reads;
+};
 
-    // Reads every 6000 samples from 0; released after the sixth (at 30000).
-    rig.noteOn (0, middleC);
-    rig.noteOff (33000, middleC);
-    rig.renderTo (96000);
+class RippleLoop : public ::testing::TestWithParam<LoopCase> {};
 
-    EXPECT_EQ (charactersOf (rig.readsOf (middleC)), U"abcdabcd");
-    EXPECT_EQ (rig.endsOf (middleC), 1);
-    EXPECT_GT (rig.ends().front().samplePosition, rig.readTimesOf (middleC).back());
-}
-
-TEST (RippleLoops, ShortTextLoopsOverItsOwnLength)
+TEST_P (RippleLoop, AHeldRippleWrapsAndAReleasedOneEndsAtItsLoopsEnd)
 {
-    RippleRig rig ("abc");
+    const auto& c = GetParam();
+    RippleRig rig (c.text);
     configure (rig, freeTiming, step16th, false);
     rig.choose ("order", 1);
     rig.choose ("length", loop4);
     rig.noteOn (0, middleC);
-    rig.renderTo (6000 * 6);
+    if (c.keyUpAt >= 0)
+        rig.noteOff (c.keyUpAt, middleC);
+    rig.renderTo (c.until);
 
-    EXPECT_EQ (charactersOf (rig.readsOf (middleC)), U"abcabc");
+    EXPECT_EQ (charactersOf (rig.readsOf (middleC)), c.reads);
+    EXPECT_EQ (rig.endsOf (middleC), c.keyUpAt >= 0 ? 1 : 0);
+    if (c.keyUpAt >= 0)
+        EXPECT_GT (rig.ends().front().samplePosition, rig.readTimesOf (middleC).back());
 }
+
+INSTANTIATE_TEST_SUITE_P (LoopOfFour, RippleLoop, ::testing::Values (
+    LoopCase { "ReleasedAfterSixReads", "abcdefgh", 33000, 96000, U"abcdabcd" },
+    LoopCase { "ShortTextLoopsOverItsOwnLength", "abc", -1, 36000, U"abcabc" }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 struct EndlessCase { int readsBeforeRelease; int readsInAll; };
 

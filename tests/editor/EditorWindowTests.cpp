@@ -165,8 +165,8 @@ TEST_F (EditorWindow, PaintsBackgroundWordmarkAndTitleAtDesignSizeAndZoomed)
         const auto title = toWindow (PlovisContent::getTitleArea());
         EXPECT_GT (countInk (image, title), 100) << scale;
 
-        // Nothing strays below the header into the empty body.
-        EXPECT_EQ (countInk (image, toWindow ({ 16.0f, 70.0f, 1200.0f, 600.0f })), 0) << scale;
+        // Nothing strays into the bare gap between the first two control columns.
+        EXPECT_EQ (countInk (image, toWindow ({ 274.0f, 100.0f, 8.0f, 240.0f })), 0) << scale;
 
         editor.reset();
     }

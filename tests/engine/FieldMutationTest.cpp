@@ -37,6 +37,15 @@ namespace
             return recorder.events;
         }
 
+        // Drives the wheel (and with it the drift) to the top until the list holds at least n cells.
+        std::vector<int32_t> rememberAtLeast (size_t n, int chunkSize = 512)
+        {
+            while (mutation.getMutatedCells().size() < n)
+                chunk (1.0, 1.0, chunkSize);
+
+            return mutation.getMutatedCells();
+        }
+
         char32_t own (int32_t cell) const { return layout->text[(size_t) cell % layout->text.size()]; }
 
         int differingCells() const
@@ -164,10 +173,7 @@ TEST (FieldMutation, TheWheelFallingPutsBackItsShareOfTheMostRecentChanges)
 {
     Harness h ("ab");
 
-    while (h.mutation.getMutatedCells().size() < 200)
-        h.chunk (1.0, 1.0);
-
-    const auto remembered = h.mutation.getMutatedCells();
+    const auto remembered = h.rememberAtLeast (200);
     const auto k = remembered.size();
 
     // 1 -> 0.6 in a chunk too short to draw: ceil (k x 0.4) entries come off the end of the list.
@@ -194,10 +200,7 @@ TEST (FieldMutation, AFallBeyondTheChangeCapCarriesOverToTheNextChunks)
 {
     Harness h ("ab");
 
-    while (h.mutation.getMutatedCells().size() < 1000)
-        h.chunk (1.0, 1.0);
-
-    const auto remembered = h.mutation.getMutatedCells();
+    const auto remembered = h.rememberAtLeast (1000);
     const auto k = remembered.size();
     const auto keep = k - (size_t) std::ceil ((double) k * 0.5);
 
@@ -220,8 +223,7 @@ TEST (FieldMutation, RestoringAFullListNeverSendsMoreThanTheEventQueueCanHold)
 {
     Harness h ("ab");
 
-    while (h.mutation.getMutatedCells().size() < FieldMutation::listCapacity)
-        h.chunk (1.0, 1.0, 2048);
+    h.rememberAtLeast (FieldMutation::listCapacity, 2048);
 
     // Further changes still happen but are no longer remembered.
     h.chunk (1.0, 1.0, 2048);

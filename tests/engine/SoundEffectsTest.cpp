@@ -91,22 +91,6 @@ TEST (Drive, OffTheOutputIsTheSoftClipAloneAndOnItAddsEvenHarmonicsWithoutDc)
     EXPECT_LT (std::abs (mean / 12000), 1e-3);
 }
 
-TEST (Drive, SwitchedBackOnTheDcBlockerStartsFromRest)
-{
-    SoundEffects fx;
-    fx.prepare (48000);
-    auto loud = stereo (std::vector<float> (4800, 0.9f));
-    run (fx, loud, withDrive (1.0));
-
-    auto pause = stereo (std::vector<float> (4800, 0.0f));
-    run (fx, pause, withDrive (0.0));
-
-    auto silence = stereo (std::vector<float> (4800, 0.0f));
-    run (fx, silence, withDrive (1.0));
-    EXPECT_EQ (peak (silence.left, 0, 4800), 0.0);
-    EXPECT_EQ (peak (silence.right, 0, 4800), 0.0);
-}
-
 TEST (BitReduction, OutputTakesOnlyTheLevelsOfItsDepth)
 {
     std::vector<float> ramp (8192);
@@ -152,29 +136,47 @@ TEST (BitReduction, OutputTakesOnlyTheLevelsOfItsDepth)
     EXPECT_EQ (std::set<float> (s.left.begin(), s.left.end()), (std::set<float> { -1.0f, -0.5f, 0.0f, 0.5f, 1.0f }));
 }
 
-TEST (ReverbStage, AtZeroTheDryPassesUntouchedAndSwitchedBackOnNoOldTailReturns)
+TEST (ReverbStage, AtZeroTheDryPassesUntouched)
 {
     const auto input = hannBurst (600, 48000, 4800, 48000);
-
-    SoundEffects withoutReverb;
-    withoutReverb.prepare (48000);
+    SoundEffects fx;
+    fx.prepare (48000);
     auto dry = stereo (input);
-    run (withoutReverb, dry, withReverb (0.0));
+    run (fx, dry, withReverb (0.0));
 
     for (size_t i = 0; i < input.size(); ++i)
         ASSERT_EQ (dry.left[i], (float) std::tanh (0.8 * (double) input[i]));
+}
 
-    SoundEffects fx;
-    fx.prepare (48000);
-    auto wet = stereo (input);
-    run (fx, wet, withReverb (1.0));
-    ASSERT_GT (peak (wet.left, 24000, 24000), 1e-3);
+TEST (SoundEffects, AStageSwitchedBackOnStartsFromRestInsteadOfOldState)
+{
+    // The DC blocker's histories and the reverb's frozen tail must not meet the new signal.
+    struct Case
+    {
+        const char* stage;
+        SoundEffects::Parameters on, off;
+        std::vector<float> excitation;
+    };
 
-    auto paused = stereo (std::vector<float> (4800, 0.0f));
-    run (fx, paused, withReverb (0.0));
+    const Case cases[] = {
+        { "drive", withDrive (1.0), withDrive (0.0), std::vector<float> (4800, 0.9f) },
+        { "reverb", withReverb (1.0), withReverb (0.0), hannBurst (600, 48000, 4800, 48000) },
+    };
 
-    auto resumed = stereo (std::vector<float> (48000, 0.0f));
-    run (fx, resumed, withReverb (1.0));
-    EXPECT_EQ (peak (resumed.left, 0, 48000), 0.0);
-    EXPECT_EQ (peak (resumed.right, 0, 48000), 0.0);
+    for (const auto& c : cases)
+    {
+        SoundEffects fx;
+        fx.prepare (48000);
+        auto excited = stereo (c.excitation);
+        run (fx, excited, c.on);
+        ASSERT_GT (peak (excited.left, excited.left.size() - 4800, 4800), 1e-3) << c.stage;
+
+        auto paused = stereo (std::vector<float> (4800, 0.0f));
+        run (fx, paused, c.off);
+
+        auto resumed = stereo (std::vector<float> (48000, 0.0f));
+        run (fx, resumed, c.on);
+        EXPECT_EQ (peak (resumed.left, 0, 48000), 0.0) << c.stage;
+        EXPECT_EQ (peak (resumed.right, 0, 48000), 0.0) << c.stage;
+    }
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/FactoryBank.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/*  The factory part of the presets menu: every program of a bank, item program + 1, in one
+    submenu per category once the list is too long to read flat. Message thread.
+*/
+namespace PlovisUI
+{
+/** Longest menu (programs plus category headers) that stays flat. */
+constexpr int maxFlatPresetMenuLength = 30;
+
+/** The bank's programs as menu items, the program given ticked (-1 for none). */
+juce::PopupMenu buildFactoryPresetMenu (const Plovis::FactoryBank& bank, int programToTick);
+
+/** A program's category ("" for Default). */
+juce::String getFactoryCategory (const Plovis::FactoryBank& bank, int program);
+
+/** What the pill shows of a category: the part after its last ":", trimmed. */
+juce::String getShortCategory (const juce::String& category);
+} // namespace PlovisUI

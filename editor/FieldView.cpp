@@ -1,0 +1,669 @@
+#include "editor/FieldView.h"
+
+#include "core/PlovisProcessor.h"
+#include "editor/DisplayFonts.h"
+#include "editor/EditorTheme.h"
+#include "engine/SoundChoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PlovisUI
+{
+namespace
+{
+const juce::Colour screenBackground { 0xff060607 };
+const juce::Colour dotColour { 0xff18181b };
+
+constexpr int32_t firstSharedId = 65536;
+constexpr size_t maxLivePerId = 8;  // a lost end must not pin an id's matching for good
+
+// The rain's draws: a 48-bit linear congruential generator, its seed taken as it is.
+struct RainGenerator
+{
+    uint64_t state = 23;
+
+    double next()
+    {
+        state = (state * 0x5DEECE66Dull + 11ull) & ((1ull << 48) - 1);
+        return std::min ((double) (state >> 16) / 4294967296.0, 0.9999999);
+    }
+};
+
+juce::juce_wchar scrambledGlyph (int v)
+{
+    static constexpr juce::juce_wchar blocks[] = { 0x2591, 0x2592, 0x2593, 0x2588, 0x2581, 0x2582,
+                                                   0x2583, 0x2584, 0x2585, 0x2586, 0x2587 };
+    if (v == 32)  return '_';
+    if (v < 32)   return (v & 1) != 0 ? (juce::juce_wchar) '~' : (juce::juce_wchar) 0x2248;
+    if (v <= 126) return (juce::juce_wchar) v;
+    if (v <= 159) return blocks[v % 11];
+    if (v == 160) return 0x00B0;
+    if (v == 173) return '-';
+    return (juce::juce_wchar) v;
+}
+
+float parameterValue (PlovisProcessor& p, const char* id)
+{
+    auto* value = p.apvts.getRawParameterValue (id);
+    return value != nullptr ? value->load() : 0.0f;
+}
+} // namespace
+
+//==============================================================================
+FieldView::FieldView (PlovisProcessor& p) : processor (p)
+{
+    field.text = field.setText ({});
+
+    const auto n = (size_t) field.cellCount;
+    glow.assign (n, 0.0f);
+    decaySeconds.assign (n, 0.2f);
+    holdUntil.assign (n, 0.0);
+    level.assign (n, 0);
+    drawnLevel.assign (n, 0);
+
+    RainGenerator generator;
+    for (auto& drop : rain)
+    {
+        drop.speed = (float) (generator.next() * 7.0 + 2.0);
+        drop.phase = (float) (generator.next() * field.rows * 3.0);
+        drop.trail = (float) (generator.next() * 10.0 + 4.0);
+    }
+
+    drainBuffer.resize (drainSize);
+    pending.reserve (maxPending + drainSize);
+
+    setOpaque (true);
+    setMouseCursor (juce::MouseCursor::CrosshairCursor);
+}
+
+FieldView::~FieldView()
+{
+    // The host may close the editor while the mouse still holds a note.
+    releaseHeldNote();
+}
+
+//==============================================================================
+void FieldView::update (double dt)
+{
+    followText();
+    followScramble();
+
+    const int taken = processor.popReadEvents (drainBuffer.data(), drainSize);
+    pending.insert (pending.end(), drainBuffer.begin(), drainBuffer.begin() + taken);
+
+    releaseEvents();
+
+    viewTime += dt;
+
+    for (auto it = halos.begin(); it != halos.end();)
+    {
+        auto& h = it->second;
+        h.strength *= std::exp (-dt / 0.7);
+        h.radius += (h.targetRadius - h.radius) * std::min (14.0 * dt, 1.0);
+        it = h.strength < 0.01 ? halos.erase (it) : std::next (it);
+    }
+
+    const double loudness = std::min ((double) processor.getTransportInfo().outputPeak.load() * 2.2, 1.0);
+    surface.advance (dt, loudness);
+    updateLevels (dt, loudness);
+    repaint();
+}
+
+void FieldView::followText()
+{
+    const auto text = processor.getText();
+
+    if (text == shownText)
+        return;
+
+    shownText = text;
+    field.text = field.setText (text.toStdString());
+    needsFullRedraw = true;
+    endWord();
+}
+
+void FieldView::endWord()
+{
+    for (auto cell : wordCells)
+        holdUntil[(size_t) cell] = std::min (holdUntil[(size_t) cell], viewTime);
+
+    currentWord = -1;
+    wordCells.clear();
+    wordRippleIds.clear();
+}
+
+void FieldView::followScramble()
+{
+    const bool scrambles = juce::roundToInt (parameterValue (processor, "modWheel")) == 1;
+    const double amount = scrambles ? (double) processor.modWheelValue.load() : 0.0;
+    const int shift = juce::roundToInt (parameterValue (processor, "rotate"));
+
+    if (amount != scrambleAmount || std::isnan (amount) || std::isnan (scrambleAmount)
+        || (amount > 0.0 && shift != scrambleShift))
+    {
+        scrambleAmount = amount;
+        scrambleShift = shift;
+        needsFullRedraw = true;
+    }
+}
+
+double FieldView::estimatePlayhead() const
+{
+    const auto& info = processor.getTransportInfo();
+    const double elapsed = std::min ((juce::Time::getMillisecondCounterHiRes() - info.timeStampMs.load()) / 1000.0, 0.25);
+    return (double) (info.sampleCountAtBlockEnd.load() - info.blockLength.load()) + elapsed * processor.getSampleRate();
+}
+
+void FieldView::releaseEvents()
+{
+    const double playhead = estimatePlayhead();
+    const double sr = std::max (processor.getSampleRate(), 1.0);
+    size_t kept = 0;
+
+    for (size_t i = 0; i < pending.size(); ++i)
+    {
+        const auto e = pending[i];
+        const auto p = (double) e.samplePosition;
+
+        // Events that will never be shown still end their ripples and change their cells,
+        // or a lost end would leave a wave, a word or a printout line on for good.
+        if (p > playhead + 2.0 * sr || p < playhead - sr)
+            applyLasting (e);
+        else if (p <= playhead)
+            apply (e);
+        else
+            pending[kept++] = e;
+    }
+
+    pending.resize (kept);
+
+    if (pending.size() > (size_t) maxPending)
+    {
+        const auto excess = pending.size() - (size_t) maxPending;
+
+        for (size_t i = 0; i < excess; ++i)
+            applyLasting (pending[i]);
+
+        pending.erase (pending.begin(), pending.begin() + (std::ptrdiff_t) excess);
+    }
+}
+
+//==============================================================================
+int32_t FieldView::beginShownId (int32_t rippleId)
+{
+    auto& live = liveRipples[rippleId];
+    const int32_t shown = live.empty() ? rippleId : nextSharedId++;
+
+    if (nextSharedId == std::numeric_limits<int32_t>::max())
+        nextSharedId = firstSharedId;
+
+    live.push_back (shown);
+
+    if (live.size() > maxLivePerId)
+    {
+        endRipple (live.front());
+        live.pop_front();
+    }
+
+    return shown;
+}
+
+int32_t FieldView::currentShownId (int32_t rippleId) const
+{
+    const auto it = liveRipples.find (rippleId);
+    return it == liveRipples.end() || it->second.empty() ? rippleId : it->second.back();
+}
+
+int32_t FieldView::finishShownId (int32_t rippleId)
+{
+    const auto it = liveRipples.find (rippleId);
+
+    if (it == liveRipples.end() || it->second.empty())
+        return rippleId;
+
+    // The oldest ripple of an id ends first.
+    const auto shown = it->second.front();
+    it->second.pop_front();
+
+    if (it->second.empty())
+        liveRipples.erase (it);
+
+    return shown;
+}
+
+void FieldView::applyLasting (const Plovis::ReadEvent& e)
+{
+    if (e.isRippleEnd)
+    {
+        auto end = e;
+        end.rippleId = finishShownId (e.rippleId);
+        endRipple (end.rippleId);
+
+        if (onRead != nullptr)
+            onRead (end);
+    }
+    else if (e.isRippleBegin)
+    {
+        beginShownId (e.rippleId);
+    }
+    else if (e.isMutation)
+    {
+        writeMutation (e);
+    }
+}
+
+void FieldView::apply (const Plovis::ReadEvent& e)
+{
+    if (e.isRippleEnd)
+    {
+        applyLasting (e);
+    }
+    else if (e.isRippleBegin)
+    {
+        const auto shown = beginShownId (e.rippleId);
+        const double rate = std::pow (2.0, (e.rippleNote - 60) / 48.0) * 0.6;
+        surface.addSource (shown, (e.startColumn + 0.5) * cellUnitsWide, rate, e.velocity);
+    }
+    else if (e.isMutation)
+    {
+        writeMutation (e);
+
+        if (validCell (e.charIndex))
+        {
+            const auto i = (size_t) e.charIndex;
+            glow[i] = std::max (glow[i], 0.35f);
+            decaySeconds[i] = 0.25f;
+        }
+    }
+    else
+    {
+        applyRead (e);
+    }
+}
+
+void FieldView::writeMutation (const Plovis::ReadEvent& e)
+{
+    needsFullRedraw = true;
+
+    if (! validCell (e.charIndex))
+        return;
+
+    field.text->cellCodePoints[(size_t) e.charIndex] = (int32_t) e.character;
+    field.text->cellCodeBytes[(size_t) e.charIndex] = (int32_t) (e.character & 0xff);
+}
+
+void FieldView::endRipple (int32_t shownId)
+{
+    surface.endSource (shownId);
+
+    const auto it = std::find (wordRippleIds.begin(), wordRippleIds.end(), shownId);
+
+    if (it == wordRippleIds.end())
+        return;
+
+    wordRippleIds.erase (it);
+
+    if (wordRippleIds.empty())
+        for (auto cell : wordCells)
+            holdUntil[(size_t) cell] = viewTime + 0.25;
+}
+
+void FieldView::applyRead (const Plovis::ReadEvent& e)
+{
+    const auto shown = currentShownId (e.rippleId);
+
+    auto& halo = halos[shown];
+    halo.startColumn = e.startColumn;
+    halo.targetRadius = e.distance;
+    halo.strength = 1.0;
+    halo.velocity = e.velocity;
+
+    auto passed = e;
+    passed.rippleId = shown;
+
+    if (validCell (e.charIndex))
+    {
+        const auto i = (size_t) e.charIndex;
+        const auto light = (float) (e.velocity * 0.25 + 0.75);
+        glow[i] = std::max (glow[i], light);
+        decaySeconds[i] = (float) std::max (e.soundLength * 0.5, 0.07);
+
+        if (e.holdSeconds > 0.0)
+            holdUntil[i] = std::max (holdUntil[i], viewTime + e.holdSeconds);
+
+        if (e.wordIndex >= 0)
+        {
+            if (e.wordIndex != currentWord)
+            {
+                endWord();
+                currentWord = e.wordIndex;
+            }
+
+            if (std::find (wordCells.begin(), wordCells.end(), e.charIndex) == wordCells.end())
+                wordCells.push_back (e.charIndex);
+
+            if (std::find (wordRippleIds.begin(), wordRippleIds.end(), shown) == wordRippleIds.end())
+                wordRippleIds.push_back (shown);
+
+            for (auto cell : wordCells)
+            {
+                holdUntil[(size_t) cell] = 1e9;
+                glow[(size_t) cell] = std::max (glow[(size_t) cell], light * 0.9f);
+            }
+        }
+
+        const int column = e.charIndex % field.columns, row = e.charIndex / field.columns;
+        surface.splash (column, 2.0 * row + 0.5, e.velocity);
+
+        passed.character = (uint32_t) displayedCharacter (e.charIndex);
+    }
+
+    lastReadTime = viewTime;
+
+    if (onRead != nullptr)
+        onRead (passed);
+}
+
+//==============================================================================
+void FieldView::updateLevels (double dt, double loudness)
+{
+    const int columns = field.columns, rows = field.rows;
+    ambient.assign ((size_t) field.cellCount, 0.0f);
+
+    for (int c = 0; c < columns; ++c)
+    {
+        const auto& drop = rain[(size_t) c];
+        const double pos = std::fmod (viewTime * drop.speed + drop.phase, 2.0 * drop.trail + rows);
+
+        for (int r = 0; r < rows; ++r)
+        {
+            const double k = pos - drop.trail - r;
+            if (k >= 0.0 && k < drop.trail)
+                ambient[(size_t) (r * columns + c)] += (float) ((1.0 - k / drop.trail) * 0.09);
+        }
+    }
+
+    // A halo only reaches the cells near its ring, so each looks at its own columns only.
+    for (const auto& [id, h] : halos)
+    {
+        const double a = (h.velocity * 0.2 + 0.25) * h.strength * (loudness * 0.6 + 0.7);
+        const double reach = std::max (h.radius, 0.0) + 38.06;
+        const int c0 = std::max (0, (int) std::floor (h.startColumn - reach / field.cellWidth));
+        const int c1 = std::min (columns - 1, (int) std::ceil (h.startColumn + reach / field.cellWidth));
+
+        for (int r = 0; r < rows; ++r)
+        {
+            const double y = (r + 0.5) * field.cellHeight - field.height;
+
+            for (int c = c0; c <= c1; ++c)
+            {
+                const double d = std::hypot ((c - h.startColumn) * field.cellWidth, y) - h.radius;
+
+                if (d <= -95.15 || d >= 38.06)
+                    continue;
+
+                double light = std::exp (-d * d / 362.1409) * a;
+                if (d < 0.0)
+                    light += std::exp (d / 38.06) * a * 0.15;
+
+                ambient[(size_t) (r * columns + c)] += (float) light;
+            }
+        }
+    }
+
+    if (surface.isActive() || surface.hasSources())
+        for (int r = 0; r < rows; ++r)
+        {
+            const double bottomDim = std::min ((rows - r - 1 + 0.6) / 3.0, 1.0);
+
+            for (int c = 0; c < columns; ++c)
+            {
+                const double w = ((surface.heightAt (2 * r, c) + surface.heightAt (2 * r + 1, c)) * 0.5 - 0.05) / 0.35;
+                if (w > 0.0)
+                    ambient[(size_t) (r * columns + c)] += (float) (std::pow (std::min (w, 1.0), 0.7) * 0.58 * bottomDim);
+            }
+        }
+
+    for (size_t i = 0; i < (size_t) field.cellCount; ++i)
+    {
+        const double f = glow[i] + ambient[i];
+
+        if (viewTime >= holdUntil[i])
+            glow[i] *= (float) std::exp (-dt / decaySeconds[i]);
+
+        level[i] = (uint8_t) std::min (juce::roundToInt (std::pow (std::min (f, 1.0), 0.8) * 15.0), 15);
+    }
+}
+
+juce::juce_wchar FieldView::displayedCharacter (int cell) const
+{
+    if (! validCell (cell))
+        return 32;
+
+    const auto code = field.text->cellCodePoints[(size_t) cell];
+
+    if (code == 32)
+        return 32;
+
+    if (scrambleAmount > 0.0)
+    {
+        if (const int b = Plovis::flipByte (cell, scrambleAmount); b != 0)
+        {
+            const int s = ((scrambleShift % 8) + 8) % 8;
+            const int rotated = ((b >> s) | (b << (8 - s))) & 0xff;
+            return scrambledGlyph ((field.text->cellCodeBytes[(size_t) cell] ^ rotated) & 0xff);
+        }
+    }
+
+    return (juce::juce_wchar) code;
+}
+
+bool FieldView::showsIdleHint() const noexcept
+{
+    return viewTime - lastReadTime > 6.0 && halos.empty() && ! surface.isActive() && ! surface.hasSources();
+}
+
+//==============================================================================
+void FieldView::rebuildImages (int w, int h)
+{
+    fontGeneration = getDisplayFontGeneration();
+    frameImage = juce::Image (juce::Image::RGB, w, h, true);
+    baseImage = juce::Image (juce::Image::RGB, w, h, true);
+    screenImage = juce::Image (juce::Image::ARGB, w, h, true);
+
+    {
+        juce::Graphics g (screenImage);
+        g.addTransform (juce::AffineTransform::scale ((float) w / (float) std::max (getWidth(), 1),
+                                                      (float) h / (float) std::max (getHeight(), 1)));
+        drawPanelBackground (g, getLocalBounds().toFloat());
+    }
+
+    glyphImages.clear();
+    litGlyphImages.clear();
+    dotImage = {};
+    needsFullRedraw = true;
+}
+
+const juce::Image& FieldView::glyphImage (juce::juce_wchar c, int lit)
+{
+    auto& image = glyphImages[c][(size_t) lit];
+
+    if (image.isValid())
+        return image;
+
+    image = juce::Image (juce::Image::ARGB, (int) std::ceil (cellW) + 1, (int) std::ceil (cellH) + 1, true);
+
+    const auto grey = (juce::uint8) juce::roundToInt (std::pow (lit / 15.0, 1.6) * 215.0 + 28.0);
+    const auto m = getDisplayFont (100.0f).getStringWidthFloat ("M") / 100.0f;
+    const auto font = getDisplayFont (std::min (cellH * 1.1f, cellW * 0.92f / std::max (m, 0.1f)));
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, juce::String::charToString (c), 0.0f, 0.0f);
+    const auto box = glyphs.getBoundingBox (0, -1, true);
+    const float k = std::min (cellW * 1.02f / std::max (box.getWidth(), 1.0f), 1.0f);
+
+    juce::Graphics g (image);
+    g.setColour (juce::Colour (grey, grey, (juce::uint8) (grey - 2), (juce::uint8) 255));
+    glyphs.draw (g, juce::AffineTransform::scale (k).translated ((cellW - k * box.getWidth()) * 0.5f - k * box.getX(),
+                                                                 cellH * 0.5f + k * (font.getAscent() - font.getDescent()) * 0.5f));
+    return image;
+}
+
+const juce::Image& FieldView::litGlyphImage (juce::juce_wchar c, int lit)
+{
+    auto& image = litGlyphImages[c][(size_t) lit];
+
+    if (! image.isValid())
+    {
+        const auto& glyph = glyphImage (c, lit);
+        image = juce::Image (juce::Image::RGB, glyph.getWidth(), glyph.getHeight(), false);
+        juce::Graphics g (image);
+        g.fillAll (screenBackground);
+        g.drawImageAt (glyph, 0, 0);
+    }
+
+    return image;
+}
+
+void FieldView::redrawAll()
+{
+    const int columns = field.columns, rows = field.rows;
+
+    if (! dotImage.isValid())
+    {
+        dotImage = juce::Image (juce::Image::ARGB, (int) std::ceil (cellW) + 1, (int) std::ceil (cellH) + 1, true);
+        juce::Graphics g (dotImage);
+        const float d = std::max (cellW * 0.14f, 1.0f);
+        g.setColour (dotColour);
+        g.fillEllipse (cellW * 0.5f - d * 0.5f, cellH * 0.55f - d * 0.5f, d, d);
+    }
+
+    {
+        juce::Graphics g (baseImage);
+        g.fillAll (screenBackground);
+
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+            {
+                const auto ch = displayedCharacter (r * columns + c);
+                g.drawImageAt (ch == 32 ? dotImage : glyphImage (ch, 0),
+                               juce::roundToInt (c * cellW), juce::roundToInt (r * cellH));
+            }
+
+        g.drawImageAt (screenImage, 0, 0);
+    }
+
+    frameImage.clear (frameImage.getBounds());
+    juce::Graphics (frameImage).drawImageAt (baseImage, 0, 0);
+
+    needsFullRedraw = false;
+    std::fill (drawnLevel.begin(), drawnLevel.end(), (uint8_t) 0);
+}
+
+void FieldView::paint (juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = std::max (juce::roundToInt ((float) getWidth() * scale), 1);
+    const int h = std::max (juce::roundToInt ((float) getHeight() * scale), 1);
+
+    if (! frameImage.isValid() || w != frameImage.getWidth() || h != frameImage.getHeight()
+        || getDisplayFontGeneration() != fontGeneration)
+        rebuildImages (w, h);
+
+    const int columns = field.columns, rows = field.rows;
+    cellW = (float) w / (float) columns;
+    cellH = (float) h / (float) rows;
+
+    if (needsFullRedraw)
+        redrawAll();
+
+    {
+        juce::Graphics fg (frameImage);
+
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+            {
+                const int i = r * columns + c;
+                const auto ch = displayedCharacter (i);
+                const auto target = ch == 32 ? (uint8_t) 0 : level[(size_t) i];
+
+                if (target == drawnLevel[(size_t) i])
+                    continue;
+
+                drawnLevel[(size_t) i] = target;
+
+                const int x0 = juce::roundToInt (c * cellW), x1 = juce::roundToInt ((c + 1) * cellW);
+                const int y0 = juce::roundToInt (r * cellH), y1 = juce::roundToInt ((r + 1) * cellH);
+                const int cw = x1 - x0, chh = y1 - y0;
+
+                if (target == 0)
+                {
+                    fg.drawImage (baseImage, x0, y0, cw, chh, x0, y0, cw, chh);
+                }
+                else
+                {
+                    fg.drawImage (litGlyphImage (ch, target), x0, y0, cw, chh, 0, 0, cw, chh);
+                    fg.drawImage (screenImage, x0, y0, cw, chh, x0, y0, cw, chh);
+                }
+            }
+    }
+
+    g.drawImage (frameImage, getLocalBounds().toFloat());
+    g.setColour (Palette::rule);
+    g.drawRect (getLocalBounds(), 1);
+
+    if (showsIdleHint())
+    {
+        g.setColour (Palette::dimText);
+        g.setFont (getDisplayFont (11.5f).withExtraKerningFactor (0.12f));
+        g.drawText ("Play your keyboard, or click the field: low notes left, high right. Each lit character is a sound.",
+                    juce::Rectangle<int> (12, 10, std::max (getWidth() - 24, 0), std::max (getHeight() - 20, 0)),
+                    juce::Justification::bottomLeft, false);
+    }
+}
+
+//==============================================================================
+int FieldView::noteAtX (float x) const
+{
+    const double position = x / (double) std::max (getWidth(), 1);
+    int best = 21;
+    double bestDistance = std::numeric_limits<double>::max();
+
+    // Near-equal distances go to the lower note.
+    for (int n = 21; n <= 108; ++n)
+        if (const double d = std::abs (Plovis::noteToFieldX (n) - position); d < bestDistance - 1e-9)
+        {
+            best = n;
+            bestDistance = d;
+        }
+
+    return best;
+}
+
+void FieldView::playAt (juce::Point<float> p)
+{
+    releaseHeldNote();
+    heldNote = noteAtX (p.x);
+    const float velocity = juce::jlimit (0.0f, 1.0f, p.y / (float) std::max (getHeight(), 1)) * 0.65f + 0.35f;
+    processor.keyboardState.noteOn (1, heldNote, velocity);
+}
+
+void FieldView::releaseHeldNote()
+{
+    if (heldNote >= 0)
+        processor.keyboardState.noteOff (1, heldNote, 0.0f);
+
+    heldNote = -1;
+}
+
+void FieldView::mouseDown (const juce::MouseEvent& e) { playAt (e.position); }
+
+void FieldView::mouseDrag (const juce::MouseEvent& e)
+{
+    if (noteAtX (e.position.x) != heldNote)
+        playAt (e.position);
+}
+
+void FieldView::mouseUp (const juce::MouseEvent&) { releaseHeldNote(); }
+} // namespace PlovisUI
