@@ -193,6 +193,8 @@ private:
     void endRobotWordAt (int voice, int delay, WordEnding ending);
     const PhonemeList* scrambledWord (int cell, int position, int wordLength, int startColumn);
     int collectHeldRobotRipples() noexcept;
+    /** Of the held robot ripples collected, the first above the note, else the lowest. */
+    int heldRippleAbove (int note) const noexcept;
     bool robotNextUnit (int startOffset, bool lookAhead);
 
     std::array<int32_t, RobotConductorState::maxHeldRipples> heldRobotRipples {};  // indices, by note

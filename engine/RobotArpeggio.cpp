@@ -45,6 +45,15 @@ int Engine::collectHeldRobotRipples() noexcept
     return heldRobotCount;
 }
 
+int Engine::heldRippleAbove (int note) const noexcept
+{
+    for (int k = 0; k < heldRobotCount; ++k)
+        if (rippleList[(size_t) heldRobotRipples[(size_t) k]].note > note)
+            return heldRobotRipples[(size_t) k];
+
+    return heldRobotRipples[0];   // none above: back to the lowest
+}
+
 void Engine::robotStep (int numSamples)
 {
     auto& r = robot;
@@ -171,18 +180,7 @@ bool Engine::robotNextUnit (int startOffset, bool lookAhead)
         return false;
 
     auto& r = robot;
-    int chosen = heldRobotRipples[0];
-
-    for (int k = 0; k < heldRobotCount; ++k)
-    {
-        if (rippleList[(size_t) heldRobotRipples[(size_t) k]].note > r.robotLastArpNote)
-        {
-            chosen = heldRobotRipples[(size_t) k];
-            break;
-        }
-    }
-
-    auto& ripple = rippleList[(size_t) chosen];
+    auto& ripple = rippleList[(size_t) heldRippleAbove (r.robotLastArpNote)];
 
     RobotArpStep taken;
     taken.previousArpNote = r.robotLastArpNote;
@@ -230,18 +228,7 @@ void Engine::robotPickRipple (Ripple&)
     if (collectHeldRobotRipples() == 0)
         return;
 
-    int chosen = heldRobotRipples[0];
-
-    for (int k = 0; k < heldRobotCount; ++k)
-    {
-        if (rippleList[(size_t) heldRobotRipples[(size_t) k]].note > step.previousArpNote)
-        {
-            chosen = heldRobotRipples[(size_t) k];
-            break;
-        }
-    }
-
-    auto& ripple = rippleList[(size_t) chosen];
+    auto& ripple = rippleList[(size_t) heldRippleAbove (step.previousArpNote)];
 
     if (ripple.rippleId == step.rippleId)
         return;

@@ -56,6 +56,24 @@ namespace
         { RobotRig::arp,       RobotRig::babble,  { 0, 1, 3, 4, 6, 7, 8, 0 } },
     };
 
+    /** A rig singing "go" (or another text) in a song mode, its settings in place. */
+    std::unique_ptr<RobotRig> singer (RobotRig::Timing timing, const char* text = "go", RobotRig::Says says = RobotRig::words)
+    {
+        auto rig = std::make_unique<RobotRig> (text);
+        rig->robot (1, says, timing);
+        rig->play (1000);
+        return rig;
+    }
+
+    /** A key pressed now and released after the given time; returns the note's sample. */
+    int64_t holdKey (RobotRig& rig, double seconds, int key = 60)
+    {
+        const auto note = rig.now;
+        rig.noteOn (note, key);
+        rig.noteOff (note + RobotRig::samples (seconds), key);
+        return note;
+    }
+
     std::vector<int> firstN (std::vector<int> v, size_t n)
     {
         v.resize (std::min (v.size(), n));
@@ -150,13 +168,10 @@ TEST (RobotSong, SingStartsAtTheNoteAndSingEarlyPutsTheVowelALeadLater)
 {
     for (const auto timing : { RobotRig::sing, RobotRig::singEarly })
     {
-        RobotRig rig ("go");
-        rig.robot (1, RobotRig::words, timing);
-        rig.play (1000);
-
-        const int64_t note = 4321;
-        rig.noteOn (note, 60);
-        rig.noteOff (note + RobotRig::samples (0.5), 60);
+        auto rigHolder = singer (timing);
+        auto& rig = *rigHolder;
+        rig.play (4321);
+        const auto note = holdKey (rig, 0.5);
         rig.playSeconds (1.0);
 
         const auto heard = rig.heardFrom (0);
@@ -304,11 +319,9 @@ TEST (RobotSong, ATextWithNothingToSayKeepsEveryVoiceSilent)
 {
     for (const auto timing : { RobotRig::sing, RobotRig::arp })
     {
-        RobotRig rig ("!!! ###");
-        rig.robot (1, RobotRig::letters, timing);
-        rig.play (1000);
-        rig.noteOn (rig.now, 60);
-        rig.noteOff (rig.now + RobotRig::samples (0.5), 60);
+        auto rigHolder = singer (timing, "!!! ###", RobotRig::letters);
+        auto& rig = *rigHolder;
+        holdKey (rig, 0.5);
         rig.playSeconds (0.8);
 
         EXPECT_TRUE (rig.heard.empty());
@@ -319,13 +332,9 @@ TEST (RobotSong, ATextWithNothingToSayKeepsEveryVoiceSilent)
 //==============================================================================
 TEST (RobotSong, AHeldVowelLastsUntilTheKeyIsReleased)
 {
-    RobotRig rig ("go");
-    rig.robot (1, RobotRig::words, RobotRig::sing);
-    rig.play (1000);
-
-    const auto note = rig.now;
-    rig.noteOn (note, 60);
-    rig.noteOff (note + RobotRig::samples (1.5), 60);
+    auto rigHolder = singer (RobotRig::sing);
+    auto& rig = *rigHolder;
+    const auto note = holdKey (rig, 1.5);
 
     rig.play (note + RobotRig::samples (1.4));
     EXPECT_GT (rmsOf (rig.output, rig.now - 4800, rig.now), 1e-3) << "still singing while held";
@@ -336,14 +345,10 @@ TEST (RobotSong, AHeldVowelLastsUntilTheKeyIsReleased)
 
 TEST (RobotSong, AKeyReleasedBeforeItsSungEarlyWordStartsStillEndsTheWord)
 {
-    RobotRig rig ("go");
-    rig.robot (1, RobotRig::words, RobotRig::singEarly);
-    rig.play (1000);
-
+    auto rigHolder = singer (RobotRig::singEarly);
+    auto& rig = *rigHolder;
     // Up after 10 ms: long before the word, planned to reach its vowel 0.12 s after the note, starts.
-    const auto note = rig.now;
-    rig.noteOn (note, 60);
-    rig.noteOff (note + RobotRig::samples (0.01), 60);
+    const auto note = holdKey (rig, 0.01);
     rig.play (note + RobotRig::samples (1.5));
 
     ASSERT_EQ (rig.heard.size(), 1u);
@@ -354,13 +359,9 @@ TEST (RobotSong, AKeyReleasedBeforeItsSungEarlyWordStartsStillEndsTheWord)
 
 TEST (RobotSong, AutoVibratoSetsInAfterABeatOfAHeldVowelAndIsFullAfterTwo)
 {
-    RobotRig rig ("go");
-    rig.robot (1, RobotRig::words, RobotRig::sing);
-    rig.play (1000);
-
-    const auto note = rig.now;
-    rig.noteOn (note, 60);
-    rig.noteOff (note + RobotRig::samples (2.0), 60);
+    auto rigHolder = singer (RobotRig::sing);
+    auto& rig = *rigHolder;
+    const auto note = holdKey (rig, 2.0);
 
     const auto vibratoAt = [&] (double seconds)
     {
@@ -422,13 +423,9 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (RobotSong, ARestartLeavesTheVoicesThatSoundAlone)
 {
-    RobotRig rig ("go");
-    rig.robot (1, RobotRig::words, RobotRig::sing);
-    rig.play (1000);
-
-    const auto note = rig.now;
-    rig.noteOn (note, 60);
-    rig.noteOff (note + RobotRig::samples (1.0), 60);
+    auto rigHolder = singer (RobotRig::sing);
+    auto& rig = *rigHolder;
+    const auto note = holdKey (rig, 1.0);
     rig.playSeconds (0.5);
 
     rig.processor.songRestartRequested = true;
@@ -441,8 +438,8 @@ TEST (RobotSong, ARestartLeavesTheVoicesThatSoundAlone)
 //==============================================================================
 TEST (RobotSongArpeggio, ANoteArrivingJustBeforeTheBeatTakesOverTheUnitAlreadyBegun)
 {
-    RobotRig rig ("abcdefgh");
-    rig.robot (1, RobotRig::letters, RobotRig::arp);
+    auto rigHolder = singer (RobotRig::arp, "abcdefgh", RobotRig::letters);
+    auto& rig = *rigHolder;
     const auto step = RobotRig::samples (stepSeconds);
     rig.play (step);
 
@@ -468,8 +465,8 @@ TEST (RobotSongArpeggio, ANoteArrivingJustBeforeTheBeatTakesOverTheUnitAlreadyBe
 
 TEST (RobotSongArpeggio, ALegatoChangeRightAfterAStepSaysItsUnitAgainOnTheNewNote)
 {
-    RobotRig rig ("abcdefgh");
-    rig.robot (1, RobotRig::letters, RobotRig::arp);
+    auto rigHolder = singer (RobotRig::arp, "abcdefgh", RobotRig::letters);
+    auto& rig = *rigHolder;
     const auto step = RobotRig::samples (stepSeconds);
     rig.play (step);
 
