@@ -1,6 +1,5 @@
 #pragma once
 
-#include "family/Theme.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,61 +20,11 @@ namespace PlovisUI
 void setHelp (juce::Component& component, const juce::String& name, const juce::String& description);
 
 //==============================================================================
-/** The family header: wordmark, title and tagline; empty pill and "i" button areas. */
-class HeaderSlot : public juce::Component
-{
-public:
-    HeaderSlot (const qev::family::Theme& theme, juce::String title, juce::String tagline);
-
-    void paint (juce::Graphics& g) override;
-    void resized() override;
-
-    juce::Component& getPill() noexcept { return pill; }
-    juce::Component& getInfoButton() noexcept { return infoButton; }
-
-    std::function<void()> onAbout;
-
-private:
-    const qev::family::Theme& theme;
-    juce::String title, tagline;
-    juce::Component pill, infoButton;
-};
-
-/** The family footer: its size button shows the window's scale and opens the size menu. */
-class FooterSlot : public juce::Component
-{
-public:
-    explicit FooterSlot (const qev::family::Theme& theme);
-
-    void paint (juce::Graphics& g) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-
-    void setSizePercent (int percent);
-    int getSizePercent() const noexcept { return sizePercent; }
-
-    /** The size button, in footer coordinates. */
-    juce::Rectangle<int> getSizeButtonBounds() const noexcept { return { getWidth() - 84, 2, 84, 24 }; }
-
-    std::function<void (juce::Component&)> onSizeClicked;
-
-private:
-    const qev::family::Theme& theme;
-    int sizePercent = 100;
-    juce::Component sizeButton;
-};
-
-//==============================================================================
 class KeyStripSlot : public juce::Component
 {
 public:
     std::array<bool, 88> litKeys {};
     std::function<bool (int)> isNoteSounding;
-};
-
-class KeyBoxSlot : public juce::Component
-{
-public:
-    std::function<void()> onOpen;
 };
 
 /** Font, fit, mix and restart buttons. */
@@ -110,12 +59,6 @@ public:
     juce::Colour barColour;
     std::function<float()> getValue;
     std::function<void (float)> setValue;
-};
-
-class LegendSlot : public juce::Component
-{
-public:
-    void rebuildRows() {}
 };
 
 //==============================================================================

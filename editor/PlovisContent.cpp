@@ -2,6 +2,7 @@
 
 #include "core/PlovisProcessor.h"
 #include "editor/DisplayFonts.h"
+#include "editor/Overlays.h"
 
 #include <cmath>
 
@@ -96,23 +97,25 @@ void placeInRow (juce::Rectangle<int> area, std::initializer_list<juce::Componen
 PlovisContent::PlovisContent (PlovisProcessor& p)
     : processor (p),
       theme (PlovisUI::makeEditorTheme()),
-      header (theme, "QUILLOX", "Type it. Play it."),
+      header (theme, "QUILLOX", "Type it. Play it.", {}),
       fieldView (p),
+      keyBox (p.apvts),
       autoVibratoRow (p.apvts, "autoVibrato", "Auto vibrato"),
       intonationRow (p.apvts, "robotLilt", "Intonation"),
       chordRow (p.apvts, "chord", "Chord"),
       modWheelRow (p.apvts, "modWheel", "Mod wheel"),
-      footer (theme),
+      legend (p),
+      footer (*this, theme),
       infoSettings (qev::detail::InfoSettings::getShared())
 {
     using PlovisUI::setHelp;
 
     setHelp (header.getPill(), "Presets", "Ready-made sounds, each with its own text. A * means you've changed it.");
-    header.onAbout = [] {};
+    header.onAbout = [this] { showAboutPanel (true); };
     addAndMakeVisible (header);
 
     setHelp (keyBox, "Key", "Your song's key. LOCK keeps every note in it. Click to choose.");
-    keyBox.onOpen = [] {};
+    keyBox.onOpen = [this] { showKeyPicker (true); };
     addAndMakeVisible (keyBox);
 
     setHelp (fieldView, "The Field", "Your text. Each note ripples out and plays the characters it reaches. Click to play.");
@@ -142,7 +145,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     addAndMakeVisible (keyStrip);
 
     setHelp (mixButton, "Mix", "The level of the letters, numbers, symbols, robot and pad. Kept when you change presets.");
-    mixButton.onClick = [] {};
+    mixButton.onClick = [this] { showMixCard (mixCard == nullptr); };
     addAndMakeVisible (mixButton);
 
     setHelp (fontButton, "Font", "The font the characters are drawn in. Click to choose.");
@@ -350,7 +353,7 @@ void PlovisContent::resized()
     const int mixW = std::min (48, effects.getWidth()), mixH = std::min (18, effects.getHeight());
     mixButton.setBounds (effects.getRight() - mixW, effects.getBottom() - 5 - mixH, mixW, mixH);
 
-    for (auto* overlay : { keyPicker.get(), mixCard.get(), aboutPanel.get() })
+    for (auto* overlay : std::array<juce::Component*, 3> { keyPicker.get(), mixCard.get(), aboutPanel.get() })
         if (overlay != nullptr)
             overlay->setBounds (getLocalBounds());
 }
@@ -576,4 +579,44 @@ void PlovisContent::refreshControls (double dt)
 
         repaint();
     }
+}
+
+//==============================================================================
+void PlovisContent::showAboutPanel (bool show)
+{
+    if (! show)
+    {
+        aboutPanel.reset();
+        return;
+    }
+
+    PlovisUI::presentCard (*this, aboutPanel, std::make_unique<qev::family::AboutPanel> (theme, PlovisUI::makeAboutInfo()),
+                           [this] { showAboutPanel (false); });
+}
+
+void PlovisContent::showKeyPicker (bool show)
+{
+    if (! show)
+    {
+        keyPicker.reset();
+        return;
+    }
+
+    auto* root = processor.apvts.getRawParameterValue ("keyRoot");
+    auto picker = std::make_unique<PlovisUI::KeyPicker> (processor.apvts, keyBox.getBounds().toFloat(), theme.accent, "keyLock",
+                                                         "keyRoot", "keyMode", root != nullptr ? juce::roundToInt (root->load()) : 0);
+    PlovisUI::presentCard (*this, keyPicker, std::move (picker), [this] { keyPicker.reset(); });
+}
+
+void PlovisContent::showMixCard (bool show)
+{
+    if (! show)
+    {
+        mixCard.reset();
+        return;
+    }
+
+    auto card = std::make_unique<PlovisUI::MixCard> (processor.apvts, mixButton.getBounds().toFloat(), theme.accent,
+                                                     PlovisUI::mixCharacterLevels(), PlovisUI::mixVoiceLevels());
+    PlovisUI::presentCard (*this, mixCard, std::move (card), [this] { mixCard.reset(); });
 }

@@ -3,7 +3,14 @@
 #include "editor/ContentSlots.h"
 #include "editor/EditorTheme.h"
 #include "editor/FieldView.h"
+#include "editor/KeyBox.h"
+#include "editor/KeyPicker.h"
+#include "editor/MixCard.h"
 #include "editor/PrintoutView.h"
+#include "editor/SoundLegend.h"
+#include "family/AboutPanel.h"
+#include "family/Footer.h"
+#include "family/Header.h"
 #include "family/InfoSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -52,8 +59,15 @@ public:
     std::function<void (juce::Component&)> onSizeMenu;
 
     /** The window's scale in percent, as the footer's size button shows it. */
-    void setSizePercent (int percent) { footer.setSizePercent (percent); }
-    int getSizePercent() const noexcept { return footer.getSizePercent(); }
+    void setSizePercent (int percent) { footer.getSizeButton().setPercent (percent); }
+    int getSizePercent() const noexcept { return footer.getSizeButton().getPercent(); }
+
+    // The cards laid over the whole panel, each open until it asks to close (Overlays.h).
+    void showAboutPanel (bool show);
+    void showKeyPicker (bool show);
+    void showMixCard (bool show);
+
+    using Legend = PlovisUI::SoundLegend;
 
     const qev::family::Theme& getTheme() const noexcept { return theme; }
     double getAverageCostMs() const noexcept { return averageCostMs; }
@@ -117,8 +131,10 @@ private:
 
 public:
     // The widgets, in the order they are made (and so destroyed in reverse).
-    PlovisUI::HeaderSlot header;
-    std::unique_ptr<juce::Component> aboutPanel, keyPicker, mixCard;
+    qev::family::Header header;
+    std::unique_ptr<qev::family::AboutPanel> aboutPanel;
+    std::unique_ptr<PlovisUI::KeyPicker> keyPicker;
+    std::unique_ptr<PlovisUI::MixCard> mixCard;
     PlovisUI::FieldView fieldView;
     PlovisUI::PrintoutView printout;
 
@@ -129,7 +145,7 @@ private:
 public:
     juce::TextEditor textBox;
     PlovisUI::KeyStripSlot keyStrip;
-    PlovisUI::KeyBoxSlot keyBox;
+    PlovisUI::KeyBox keyBox;
     PlovisUI::ButtonSlot fontButton { "Font" }, fitButton { "Fit" }, mixButton { "Mix" };
 
 private:
@@ -147,8 +163,8 @@ public:
     PlovisUI::WheelBarSlot wheelBar;
     std::array<Group, numGroups> groups;
     PlovisUI::KnobSlot* tempoKnob = nullptr;
-    PlovisUI::LegendSlot legend;
-    PlovisUI::FooterSlot footer;
+    Legend legend;
+    qev::family::Footer footer;
     std::array<juce::Rectangle<int>, 4> headingAreas;
 
 private:
