@@ -89,4 +89,35 @@ juce::PopupMenu buildFactoryPresetMenu (const Plovis::FactoryBank& bank, int pro
     closeSubmenu (previous);
     return menu;
 }
+
+qev::family::PresetPillCallbacks makeFactoryPillCallbacks (Plovis::FactoryBank& bank)
+{
+    qev::family::PresetPillCallbacks callbacks;
+
+    callbacks.category = [&bank] { return getShortCategory (getFactoryCategory (bank, bank.getCurrentIndex())); };
+    callbacks.name = [&bank] { return bank.getName (bank.getCurrentIndex()); };
+    callbacks.isChanged = [&bank] { return bank.isFactoryPresetChanged(); };
+
+    callbacks.step = [&bank] (int delta)
+    {
+        const int numPrograms = bank.getNumPrograms();
+        bank.select (((bank.getCurrentIndex() + delta) % numPrograms + numPrograms) % numPrograms);
+    };
+
+    callbacks.showMenu = [&bank] (juce::Component& target)
+    {
+        buildFactoryPresetMenu (bank, bank.getCurrentIndex())
+            .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
+                            [&bank, pill = juce::Component::SafePointer<juce::Component> (&target)] (int result)
+                            {
+                                if (result > 0)
+                                    bank.select (result - 1);
+
+                                if (pill != nullptr)
+                                    pill->repaint();
+                            });
+    };
+
+    return callbacks;
+}
 } // namespace PlovisUI

@@ -97,7 +97,7 @@ void placeInRow (juce::Rectangle<int> area, std::initializer_list<juce::Componen
 PlovisContent::PlovisContent (PlovisProcessor& p)
     : processor (p),
       theme (PlovisUI::makeEditorTheme()),
-      header (theme, "QUILLOX", "Type it. Play it.", {}),
+      header (theme, "QUILLOX", "Type it. Play it.", makePresetPillCallbacks (p, *this)),
       fieldView (p),
       keyBox (p.apvts),
       autoVibratoRow (p.apvts, "autoVibrato", "Auto vibrato"),

@@ -75,6 +75,11 @@ public:
     //==============================================================================
     // Presets: what the pill shows and does, the presets menu, and the save and delete
     // dialogs (PresetBrowsing.cpp).
+
+    /** The header pill's callbacks: factory programs and user presets together. They hold
+        plain references; the processor and the content outlive the header. */
+    static qev::family::PresetPillCallbacks makePresetPillCallbacks (PlovisProcessor& processor, PlovisContent& content);
+
     juce::String presetCategory();
     juce::String presetDisplayName();
     bool isPresetChanged();

@@ -42,6 +42,19 @@ namespace
 } // namespace
 
 //==============================================================================
+qev::family::PresetPillCallbacks PlovisContent::makePresetPillCallbacks (PlovisProcessor& processor, PlovisContent& content)
+{
+    auto callbacks = PlovisUI::makeFactoryPillCallbacks (processor.factoryBank);
+
+    // The factory's own category and name stand while no user preset is current.
+    callbacks.category = [&content] { return content.presetCategory(); };
+    callbacks.name = [&content] { return content.presetDisplayName(); };
+    callbacks.isChanged = [&content] { return content.isPresetChanged(); };
+    callbacks.step = [&content] (int delta) { content.stepPreset (delta); };
+    callbacks.showMenu = [&content] (juce::Component& target) { content.showPresetsMenu (target); };
+    return callbacks;
+}
+
 juce::String PlovisContent::presetCategory()
 {
     if (PlovisUI::getUserPresetName (processor).isNotEmpty())

@@ -205,6 +205,22 @@ TEST_F (PresetMenu, DismissingOrAStaleIdentifierChangesNothing)
     EXPECT_TRUE (revealed.empty());
 }
 
+TEST_F (PresetMenu, AVeryLongListNeverReachesTheFixedItems)
+{
+    folder().createDirectory();
+    for (int i = 0; i < PlovisUI::maxListedUserPresets + 2; ++i)
+        presetFile ("p" + juce::String (i)).create();
+
+    const auto names = PlovisUI::listUserPresets();
+    ASSERT_EQ (names.size(), PlovisUI::maxListedUserPresets);
+
+    const auto items = topLevel (content().buildPresetsMenu (names));
+    EXPECT_EQ (findItem (items, 19999)->text, names[PlovisUI::maxListedUserPresets - 1]);
+    EXPECT_EQ (findItem (items, 20000), nullptr);
+    ASSERT_NE (findItem (items, 20001), nullptr);
+    EXPECT_EQ (findItem (items, 20001)->text, "Save As...");
+}
+
 TEST_F (PresetMenu, TheFixedItemsOpenTheDialogsAndTheFolder)
 {
     choose (20003);
