@@ -3,10 +3,9 @@
 // the largest zoom. The adaptive timer stays at 16 ms while the average is below 2.5 ms.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
+#include "EditorBenchMain.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -84,19 +83,7 @@ BENCHMARK (refreshAndPaint)->Arg (100)->Arg (200)->UseManualTime()->Unit (benchm
 
 int main (int argc, char** argv)
 {
-    // Keep the user's own family settings out of it.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quillox-bench-" + juce::Uuid().toString());
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
-    return 0;
+    // Each run builds and prepares a processor of its own, so the shared one stays unused.
+    PlovisProcessor* shared = nullptr;
+    return runEditorBenchmarks (argc, argv, shared);
 }

@@ -110,6 +110,9 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
 {
     using PlovisUI::setHelp;
 
+    paintStopwatch.addStartMark (*this);
+    paintStopwatch.onPainted = [this] (double seconds) { addPaintTime (seconds); };
+
     setHelp (header.getPill(), "Presets", "Ready-made sounds, each with its own text. A * means you've changed it.");
     header.onAbout = [this] { showAboutPanel (true); };
     addAndMakeVisible (header);
@@ -242,6 +245,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
             onSizeMenu (button);
     };
     addAndMakeVisible (footer);
+    paintStopwatch.addEndMark (*this);
 
     setSize (designWidth, designHeight);
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
@@ -298,6 +302,8 @@ void PlovisContent::lineUpValueColumns (int group)
 void PlovisContent::resized()
 {
     const int w = getWidth(), h = getHeight();
+    paintStopwatch.setBounds (getLocalBounds());
+
     auto area = juce::Rectangle<int> (16, 0, std::max (w - 32, 0), h);
     const int innerW = area.getWidth();
 

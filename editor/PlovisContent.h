@@ -6,6 +6,7 @@
 #include "editor/KeyBox.h"
 #include "editor/KeyPicker.h"
 #include "editor/MixCard.h"
+#include "editor/PaintStopwatch.h"
 #include "editor/PrintoutView.h"
 #include "editor/SoundLegend.h"
 #include "family/AboutPanel.h"
@@ -44,8 +45,8 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void timerCallback() override;
 
-    /** The time a paint of the panel and its children took. JUCE 7 has no listener
-        callback for it, so the editor window measures its paint and reports it here. */
+    /** The time a paint pass of the panel and its children took. JUCE 7 has no listener
+        callback for it; the panel's own stopwatch reports here. */
     void addPaintTime (double seconds) { paintMs += seconds * 1000.0; }
 
     /** One frame of following the processor; dt in seconds (0 applies a new font at once). */
@@ -71,6 +72,7 @@ public:
 
     const qev::family::Theme& getTheme() const noexcept { return theme; }
     double getAverageCostMs() const noexcept { return averageCostMs; }
+    double getPaintMsSinceLastTick() const noexcept { return paintMs; }
 
     //==============================================================================
     // Presets: what the pill shows and does, the presets menu, and the save and delete
@@ -133,6 +135,7 @@ public:
 private:
     std::unique_ptr<juce::AlertWindow> presetDialog;
     qev::family::Theme theme;
+    PlovisUI::PaintStopwatch paintStopwatch;  // its marks stay the first and last children
 
 public:
     // The widgets, in the order they are made (and so destroyed in reverse).

@@ -134,6 +134,28 @@ TEST (ContentRefresh, KeysLightWhileHeldOrSoundingAndTheTextBoxFollowsTheProcess
     EXPECT_EQ (content.textBox.getText(), "from elsewhere");
 }
 
+TEST (ContentRefresh, EveryPaintPassIsTimedEvenOfTheFieldAlone)
+{
+    ContentRig rig;
+    rig.content.reset();
+    std::unique_ptr<PlovisEditor> editor (dynamic_cast<PlovisEditor*> (rig.processor->createEditorIfNeeded()));
+    auto& content = editor->content;
+    content.stopTimer();
+    content.timerCallback();
+    ASSERT_EQ (content.getPaintMsSinceLastTick(), 0.0);
+
+    // A repaint of the field alone is timed too.
+    editor->createComponentSnapshot (content.fieldView.getBounds(), true, 1.0f);
+    const auto painted = content.getPaintMsSinceLastTick();
+    EXPECT_GT (painted, 0.0);
+
+    const auto before = content.getAverageCostMs();
+    content.timerCallback();
+    EXPECT_EQ (content.getPaintMsSinceLastTick(), 0.0);
+    EXPECT_GE (content.getAverageCostMs(), before + 0.05 * (painted - before) - 1e-9);
+    editor.reset();
+}
+
 //==============================================================================
 // The whole editor on the real processor, its timer running in the message loop.
 TEST (ContentInTheEditor, NotesLightTheFieldAndPrintWhileTheLoopRuns)
