@@ -95,6 +95,9 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     Plovis::FactoryBank factoryBank;
 
+    /** The text each factory program brings, entry i for program i + 1. */
+    juce::StringArray factoryTexts;
+
     std::atomic<bool> latencyCheckPending { false };
     std::atomic<int32_t> timeSigNumerator { 4 }, timeSigDenominator { 4 };
     std::atomic<bool> nonParameterStateChanged { false };
@@ -145,8 +148,6 @@ private:
 
     Plovis::Engine engine;
     juce::SpinLock engineLock;
-
-    juce::StringArray factoryTexts;
 
 public:
     /** Order of rawParams; choice and integer values are read as the nearest integer. */

@@ -369,7 +369,7 @@ void FieldView::applyRead (const Plovis::ReadEvent& e)
 void FieldView::updateLevels (double dt, double loudness)
 {
     const int columns = field.columns, rows = field.rows;
-    std::vector<float> ambient ((size_t) field.cellCount, 0.0f);
+    ambient.assign ((size_t) field.cellCount, 0.0f);
 
     for (int c = 0; c < columns; ++c)
     {

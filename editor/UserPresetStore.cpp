@@ -74,6 +74,12 @@ juce::File findUserPresetFile (const juce::String& name)
     return file;
 }
 
+juce::File locateUserPresetFile (const juce::String& name)
+{
+    const auto listed = findUserPresetFile (name);
+    return listed != juce::File() ? listed : getUserPresetFile (name);
+}
+
 juce::String getPresetNameOfFile (const juce::File& file)
 {
     // Not File::getFileNameWithoutExtension, which keeps a leading dot: a file called only
@@ -201,13 +207,8 @@ bool applyUserPresetFile (const juce::File& file, PlovisProcessor& processor)
 
 bool loadUserPreset (const juce::String& name, PlovisProcessor& processor)
 {
-    auto file = findUserPresetFile (name);
-
-    if (file == juce::File())
-        file = getUserPresetFile (name);
-
-    // The preset stays current under its file's name, the one the list shows and Delete finds.
-    return applyUserPresetFile (file, processor);
+    // The preset becomes current under its file's name, the one the list shows and Delete finds.
+    return applyUserPresetFile (locateUserPresetFile (name), processor);
 }
 
 bool isUserPresetChanged (const juce::ValueTree& tree, PlovisProcessor& processor)

@@ -33,6 +33,10 @@ juce::File getUserPresetFile (const juce::String& name);
     Loading and deleting use it, so they reach the very file the list showed. */
 juce::File findUserPresetFile (const juce::String& name);
 
+/** The file a name loads from: the listed file of exactly that name, else where a preset of
+    that name is saved. */
+juce::File locateUserPresetFile (const juce::String& name);
+
 /** The name a preset file lists as: its file name up to the last ".". */
 juce::String getPresetNameOfFile (const juce::File& file);
 

@@ -65,6 +65,11 @@ namespace
     }
 }
 
+bool isFieldBlank (char32_t c) noexcept
+{
+    return isLineBreakLike (c) || isSpaceLike (c);
+}
+
 Field::Field()
 {
     setSize (defaultWidth, defaultHeight);

@@ -75,4 +75,8 @@ private:
 /** A MIDI note's place across the field (0..1), laid out like the 88 keys of a piano. */
 double noteToFieldX (int32_t note) noexcept;
 
+/** True for the characters the field lays out as silent blanks: tabs, line breaks and every
+    kind of space. */
+bool isFieldBlank (char32_t c) noexcept;
+
 } // namespace Plovis

@@ -98,6 +98,15 @@ TEST_F (UserPresetStore, EveryNameAUserMightTypeRoundTripsThroughItsFile)
                folder().findChildFiles (juce::File::findFiles, false).size());
 }
 
+TEST_F (UserPresetStore, ALoadedPresetIsCurrentUnderItsFilesName)
+{
+    ASSERT_TRUE (saveUserPreset ("Glass Rain", processor));
+    processor.apvts.state.setProperty ("userPreset", "", nullptr);
+
+    ASSERT_TRUE (loadUserPreset ("  Glass Rain  ", processor));
+    EXPECT_EQ (getUserPresetName (processor), "Glass Rain");
+}
+
 TEST_F (UserPresetStore, ANameWithNothingLegalInItIsRefused)
 {
     processor.apvts.state.setProperty ("userPreset", "Before", nullptr);
