@@ -87,10 +87,7 @@ TEST (FactoryProgramRender, EveryProgramIsAudibleFiniteAndBelowFullScale)
         {
             const float peak = buffer.getMagnitude (0, buffer.getNumSamples());
 
-            // A robot that says the text silences the characters, and the conductor that makes
-            // it speak is not built yet: those programs are only checked for finite, safe levels.
-            if (! robotChosen)
-                EXPECT_GT (peak, 0.001f) << programName (program) << " is inaudible";
+            EXPECT_GT (peak, 0.001f) << programName (program) << (robotChosen ? " (robot)" : "") << " is inaudible";
             EXPECT_LT (peak, 1.0f) << programName (program) << " reaches full scale";
         }
     }
