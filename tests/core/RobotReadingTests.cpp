@@ -177,3 +177,21 @@ TEST (RobotReadingLevels, WordsAndLettersSilenceTheCharacterSoundsAndBabbleKeeps
             EXPECT_LT (level, 1e-6);
     }
 }
+
+TEST (RobotReadingScramble, TheModWheelTurnsAWordIntoBabbleOneSyllablePerLetter)
+{
+    for (const bool scrambled : { false, true })
+    {
+        RobotRig rig ("hi, yo");
+        rig.robot (1, RobotRig::words, RobotRig::onTheBeat);
+        rig.controller (0, 1, scrambled ? 127 : 0);   // the wheel scrambles by default
+        readTextOnce (rig);
+
+        auto heard = rig.heardFrom (0);
+        ASSERT_GE (heard.size(), 2u);
+
+        // "hi" has one vowel; babbled, each of its two letters is a syllable of its own.
+        EXPECT_EQ (heard[0].vowels, scrambled ? 2 : 1);
+        EXPECT_EQ (heard[1].vowels, scrambled ? 2 : 1);
+    }
+}

@@ -20,6 +20,7 @@ struct HeardUtterance
     int64_t start = 0;       // sample at which its first frame began
     int64_t vowel = -1;      // sample at which its first vowel began (-1: none)
     int64_t end = 0;         // sample at which its planned frames end (release excluded)
+    int vowels = 0;          // vowel frames planned
     double pitch = 0.0;      // Hz, as the voice took it
     Plovis::RobotProfile profile;
 };
@@ -212,6 +213,7 @@ private:
             {
                 if (frames[i].anchor && h.vowel < 0)
                     h.vowel = start + sum;
+                h.vowels += frames[i].anchor ? 1 : 0;
                 sum += frames[i].length;
             }
 

@@ -487,3 +487,68 @@ TEST (RobotSongArpeggio, ALegatoChangeRightAfterAStepSaysItsUnitAgainOnTheNewNot
     EXPECT_EQ (units[3].characters, U"c");
     EXPECT_EQ (units[3].samplePosition, at + 2 * step) << "back on the grid";
 }
+
+//==============================================================================
+TEST (RobotSong, AnInterruptedWordsFinalConsonantsStartTheNextUtterance)
+{
+    struct Case
+    {
+        double firstKeyUp;     // seconds after the first note; the second comes at 0.5 s
+        bool carriesOver;
+    };
+
+    // Legato (still held, so its voice is busy), a key-up 20 ms before, and one 200 ms before.
+    const Case cases[] { { 1.0, true }, { 0.48, true }, { 0.3, false } };
+
+    for (const auto& c : cases)
+    {
+        auto rigHolder = singer (RobotRig::sing, "stand up");
+        auto& rig = *rigHolder;
+        const auto first = holdKey (rig, c.firstKeyUp, 60);
+        rig.play (first + RobotRig::samples (0.5));
+        holdKey (rig, 0.5, 62);
+        rig.playSeconds (1.0);
+
+        const auto heard = rig.heardFrom (0);
+        ASSERT_EQ (heard.size(), 2u);
+
+        // "up" begins with its vowel; carrying "n d" over puts them before it.
+        const double leadInSeconds = (double) (heard[1].vowel - heard[1].start) / RobotRig::sampleRate;
+
+        if (c.carriesOver)
+            EXPECT_GT (leadInSeconds, 0.04) << c.firstKeyUp;
+        else
+            EXPECT_LT (leadInSeconds, 0.01) << c.firstKeyUp;
+    }
+}
+
+TEST (RobotSong, UnitsAtTheEndOfTheTextNeverReachPastIt)
+{
+    // A digit "0" and the letter "w" have more syllables than letters.
+    for (const char* text : { "10", "a w", "w" })
+    {
+        auto rigHolder = singer (RobotRig::sing, text);
+        auto& rig = *rigHolder;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            holdKey (rig, 0.1);
+            rig.playSeconds (0.3);
+        }
+
+        const auto typed = rig.typedOrderOf (rig.begins().at (0).startColumn);
+        const int length = (int) juce::String (text).length();
+
+        for (const auto& e : rig.select ([] (const Plovis::ReadEvent& e) { return e.isRead(); }))
+        {
+            if (e.charIndex < 0)
+                continue;
+
+            const auto at = std::find (typed.begin(), typed.end(), e.charIndex);
+            ASSERT_NE (at, typed.end()) << text;
+            EXPECT_LT (at - typed.begin(), length) << text;
+        }
+
+        EXPECT_GE (rig.heard.size(), 4u) << text;
+    }
+}
