@@ -3,6 +3,8 @@
 #include "core/PlovisProcessor.h"
 #include "editor/DisplayFonts.h"
 #include "editor/Overlays.h"
+#include "editor/TextFit.h"
+#include "family/InfoStrip.h"
 
 #include <cmath>
 
@@ -99,16 +101,19 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
       theme (PlovisUI::makeEditorTheme()),
       header (theme, "QUILLOX", "Type it. Play it.", makePresetPillCallbacks (p, *this)),
       fieldView (p),
+      keyStrip (p.keyboardState),
       keyBox (p.apvts),
-      autoVibratoRow (p.apvts, "autoVibrato", "Auto vibrato"),
-      intonationRow (p.apvts, "robotLilt", "Intonation"),
-      chordRow (p.apvts, "chord", "Chord"),
-      modWheelRow (p.apvts, "modWheel", "Mod wheel"),
+      holdSwitch (p.apvts, "hold", "Hold"),
+      readOnSwitch (p.apvts, "readOn", "Read On"),
+      autoVibratoRow (p.apvts, "autoVibrato", "Auto vibrato", {}),
+      intonationRow (p.apvts, "robotLilt", "Intonation", {}),
+      chordRow (p.apvts, "chord", "Chord", {}),
+      modWheelRow (p.apvts, "modWheel", "Mod wheel", {}),
       legend (p),
       footer (*this, theme),
       infoSettings (qev::detail::InfoSettings::getShared())
 {
-    using PlovisUI::setHelp;
+    const auto setHelp = qev::InfoStrip::setHelpText;
 
     paintStopwatch.addStartMark (*this);
     paintStopwatch.onPainted = [this] (double seconds) { addPaintTime (seconds); };
@@ -128,7 +133,6 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     setHelp (printout, "The Printout", "What each note is reading, as you hear it - newest at the green line.");
     addAndMakeVisible (printout);
 
-    textBox.setFont (PlovisUI::getDisplayFont (14.0f));
     textBox.setText (processor.getText(), false);
     lastStateGeneration = processor.stateGeneration;
     textBox.onTextChange = [this]
@@ -156,9 +160,9 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     addAndMakeVisible (fontButton);
 
     setHelp (fitButton, "Fit", "Adds rests so your text loops in whole bars. The arrow picks how.");
-    fitButton.onFit = [] {};
-    fitButton.getMode = [this] { return (int) processor.apvts.state.getProperty ("fitMode", 0); };
-    fitButton.setMode = [this] (int mode) { processor.apvts.state.setProperty ("fitMode", mode, nullptr); };
+    fitButton.onFit = [this] { applyFit(); };
+    fitButton.getMode = [this] { return PlovisUI::getFitMode (processor); };
+    fitButton.setMode = [this] (int mode) { PlovisUI::setFitMode (processor, mode); };
     addAndMakeVisible (fitButton);
 
     seenFontGeneration = PlovisUI::getDisplayFontGeneration();
@@ -217,7 +221,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     addRow (0, "timing", readingRows.begin()[3].title, readingRows.begin()[3].help);
 
     addKnobs (3, readingKnobs);
-    tempoKnob = dynamic_cast<PlovisUI::KnobSlot*> (groups[3][1].get());
+    tempoKnob = dynamic_cast<PlovisUI::Knob*> (groups[3][1].get());
     addRows (1, soundRows);
     addKnobs (4, soundKnobs);
     addRows (2, robotRows);
@@ -232,7 +236,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
 
     for (int index : { 0, 2 })
     {
-        auto* knob = dynamic_cast<PlovisUI::KnobSlot*> (groups[8][(size_t) index].get());
+        auto* knob = dynamic_cast<PlovisUI::Knob*> (groups[8][(size_t) index].get());
         knob->bipolar = true;
         knob->repaint();
     }
@@ -260,25 +264,34 @@ PlovisContent::~PlovisContent()
     removeMouseListener (this);
 }
 
-PlovisUI::RowSlot& PlovisContent::addRow (int group, const juce::String& id, const juce::String& title, const juce::String& help)
+PlovisUI::ParamRow& PlovisContent::addRow (int group, const juce::String& id, const juce::String& title, const juce::String& help)
 {
-    auto row = std::make_unique<PlovisUI::RowSlot> (processor.apvts, id, title);
-    PlovisUI::setHelp (*row, title, help);
+    auto row = std::make_unique<PlovisUI::ParamRow> (processor.apvts, id, title, help);
     addAndMakeVisible (*row);
     auto& added = *row;
     groups[(size_t) group].push_back (std::move (row));
     return added;
 }
 
-PlovisUI::KnobSlot& PlovisContent::addKnob (int group, const juce::String& id, const juce::String& title,
-                                            const juce::String& help, bool accented)
+PlovisUI::Knob& PlovisContent::addKnob (int group, const juce::String& id, const juce::String& title,
+                                        const juce::String& help, bool accented)
 {
-    auto knob = std::make_unique<PlovisUI::KnobSlot> (processor.apvts, id, title, theme.accent, accented);
-    PlovisUI::setHelp (*knob, title, help);
+    auto knob = std::make_unique<PlovisUI::Knob> (processor.apvts, id, title, help, theme.accent);
+    knob->setAccented (accented);
     addAndMakeVisible (*knob);
     auto& added = *knob;
     groups[(size_t) group].push_back (std::move (knob));
     return added;
+}
+
+void PlovisContent::applyFit()
+{
+    const auto shown = textBox.getText();
+    const auto fitted = PlovisUI::fitText (processor, shown);
+
+    // One edit of the box, undoable there; it reaches the processor through onTextChange.
+    if (fitted != shown)
+        textBox.replaceAllAsOneEdit (fitted);
 }
 
 void PlovisContent::lineUpValueColumns (int group)
@@ -287,11 +300,11 @@ void PlovisContent::lineUpValueColumns (int group)
     int width = 0;
 
     for (auto& control : groups[(size_t) group])
-        if (auto* row = dynamic_cast<PlovisUI::RowSlot*> (control.get()); row != nullptr && row->isChoice() && ! row->isBoxed())
+        if (auto* row = dynamic_cast<PlovisUI::ParamRow*> (control.get()); row != nullptr && row->isChoice() && ! row->isBoxed())
             width = std::max (width, row->measureValueWidth (font) + 8);
 
     for (auto& control : groups[(size_t) group])
-        if (auto* row = dynamic_cast<PlovisUI::RowSlot*> (control.get()))
+        if (auto* row = dynamic_cast<PlovisUI::ParamRow*> (control.get()))
         {
             row->minValueWidth = width;
             row->repaint();

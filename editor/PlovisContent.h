@@ -1,14 +1,20 @@
 #pragma once
 
-#include "editor/ContentSlots.h"
 #include "editor/EditorTheme.h"
 #include "editor/FieldView.h"
 #include "editor/KeyBox.h"
 #include "editor/KeyPicker.h"
+#include "editor/KeyStrip.h"
+#include "editor/Knob.h"
+#include "editor/MenuButtons.h"
 #include "editor/MixCard.h"
 #include "editor/PaintStopwatch.h"
+#include "editor/ParamRow.h"
 #include "editor/PrintoutView.h"
 #include "editor/SoundLegend.h"
+#include "editor/SwitchButtons.h"
+#include "editor/TextBox.h"
+#include "editor/WheelBar.h"
 #include "family/AboutPanel.h"
 #include "family/Footer.h"
 #include "family/Header.h"
@@ -52,9 +58,12 @@ public:
     /** One frame of following the processor; dt in seconds (0 applies a new font at once). */
     void refreshControls (double dt);
 
-    PlovisUI::RowSlot& addRow (int group, const juce::String& parameterId, const juce::String& title, const juce::String& help);
-    PlovisUI::KnobSlot& addKnob (int group, const juce::String& parameterId, const juce::String& title,
-                                 const juce::String& help, bool accented = false);
+    PlovisUI::ParamRow& addRow (int group, const juce::String& parameterId, const juce::String& title, const juce::String& help);
+    PlovisUI::Knob& addKnob (int group, const juce::String& parameterId, const juce::String& title,
+                             const juce::String& help, bool accented = false);
+
+    /** Fits the box's text to whole bars in the chosen mode, as one undoable edit. */
+    void applyFit();
 
     /** Opens the window-size menu next to the component given (the size button). */
     std::function<void (juce::Component&)> onSizeMenu;
@@ -118,7 +127,7 @@ public:
     static juce::Rectangle<int> getSizeButtonArea() noexcept { return { 16 + 1164, 782 + 2, 84, 24 }; }
 
     static constexpr int numGroups = 9;
-    using Group = std::vector<std::unique_ptr<PlovisUI::ParameterSlot>>;
+    using Group = std::vector<std::unique_ptr<PlovisUI::ParameterControl>>;
 
 private:
     void paintHeading (juce::Graphics& g, juce::Rectangle<int> area, int number, const juce::String& title,
@@ -151,26 +160,29 @@ private:
     int32_t lastProgram = -2;
 
 public:
-    juce::TextEditor textBox;
-    PlovisUI::KeyStripSlot keyStrip;
+    PlovisUI::TextBox textBox;
+    PlovisUI::KeyStrip keyStrip;
     PlovisUI::KeyBox keyBox;
-    PlovisUI::ButtonSlot fontButton { "Font" }, fitButton { "Fit" }, mixButton { "Mix" };
+    PlovisUI::FontButton fontButton;
+    PlovisUI::FitButton fitButton;
+    PlovisUI::PressButton mixButton { "Mix" };
 
 private:
     int32_t seenFontGeneration = 0;
 
 public:
-    PlovisUI::SwitchSlot holdSwitch { "Hold" }, readOnSwitch { "Read On" }, keepTextSwitch { "Keep text" };
+    PlovisUI::SwitchButton holdSwitch, readOnSwitch;
+    PlovisUI::StateSwitch keepTextSwitch { "Keep text" };
 
 private:
     int32_t lastStateGeneration = -1;
 
 public:
-    PlovisUI::ButtonSlot restartButton { "Restart" };
-    PlovisUI::RowSlot autoVibratoRow, intonationRow, chordRow, modWheelRow;
-    PlovisUI::WheelBarSlot wheelBar;
+    PlovisUI::PressButton restartButton { "Restart" };
+    PlovisUI::ParamRow autoVibratoRow, intonationRow, chordRow, modWheelRow;
+    PlovisUI::WheelBar wheelBar;
     std::array<Group, numGroups> groups;
-    PlovisUI::KnobSlot* tempoKnob = nullptr;
+    PlovisUI::Knob* tempoKnob = nullptr;
     Legend legend;
     qev::family::Footer footer;
     std::array<juce::Rectangle<int>, 4> headingAreas;
