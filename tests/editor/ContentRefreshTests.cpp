@@ -82,6 +82,18 @@ TEST (ContentRefresh, TimerDropsTo33WhileFramesCostOver5MsAndReturnsBelow2Point5
     content.stopTimer();
 }
 
+TEST (ContentRefresh, AFrameNeverStepsTimeByMoreThanATenthOfASecond)
+{
+    ContentRig rig;
+    juce::Thread::sleep (150);  // a stall since construction
+    rig.content->timerCallback();
+    EXPECT_DOUBLE_EQ (rig.content->fieldView.getViewTime(), 0.1);
+
+    rig.content->timerCallback();
+    EXPECT_LT (rig.content->fieldView.getViewTime(), 0.11);
+    rig.content->stopTimer();
+}
+
 TEST (ContentRefresh, RobotSettingsChooseTheSharedRowAndQuietTheRestartButton)
 {
     struct Case { int robot, timing; bool quiet; bool vibrato; };
