@@ -67,4 +67,10 @@ bool isUserPresetChanged (const juce::ValueTree& tree, PlovisProcessor& processo
 
 /** A preset file as a tree; invalid when it is missing or not XML. */
 juce::ValueTree readUserPresetFile (const juce::File& file);
+
+/** The state tree a preset file's bytes hold; invalid when they are not a well-formed XML preset. */
+juce::ValueTree parseUserPreset (const juce::MemoryBlock& bytes);
+
+/** Applies a preset's tree and makes it the current preset under the given name. */
+bool applyUserPreset (const juce::ValueTree& tree, const juce::String& name, PlovisProcessor& processor);
 } // namespace PlovisUI
