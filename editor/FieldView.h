@@ -64,6 +64,7 @@ public:
     const WaveSurface& getSurface() const noexcept { return surface; }
     bool showsIdleHint() const noexcept;
     juce::Image getFrameImage() const { return frameImage; }
+    void forceFullRedraw() noexcept { needsFullRedraw = true; }
 
     struct RainDrop
     {
@@ -99,6 +100,7 @@ private:
 
     void rebuildImages (int w, int h);
     void redrawAll();
+    void redrawChangedCells();
     const juce::Image& glyphImage (juce::juce_wchar c, int lit);
     const juce::Image& litGlyphImage (juce::juce_wchar c, int lit);
 

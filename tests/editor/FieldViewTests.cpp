@@ -337,6 +337,43 @@ TEST (FieldViewShow, ImagesFollowThePixelScale)
     EXPECT_EQ (view.getFrameImage().getBounds(), juce::Rectangle<int> (0, 0, 2496, 474));
 }
 
+TEST (FieldViewShow, CellsRedrawnFrameByFrameMatchAFieldDrawnWhole)
+{
+    ContentRig rig ("the river remembers every stone it has passed over");
+    auto& view = rig.content->fieldView;
+
+    for (float scale : { 1.0f, 2.0f })
+    {
+        rig.play (40);
+        rig.play (76);
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            rig.renderBlock();
+            rig.renderBlock();
+            rig.content->refreshControls (1.0 / 60.0);
+            view.createComponentSnapshot (view.getLocalBounds(), true, scale);
+        }
+
+        const auto incremental = view.getFrameImage().createCopy();
+        view.forceFullRedraw();
+        view.createComponentSnapshot (view.getLocalBounds(), true, scale);
+        const auto whole = view.getFrameImage();
+
+        ASSERT_EQ (incremental.getBounds(), whole.getBounds());
+        int lit = 0, differing = 0;
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                const auto a = incremental.getPixelAt (x, y), b = whole.getPixelAt (x, y);
+                differing += a != b ? 1 : 0;
+                lit += a.getBrightness() > 0.5f ? 1 : 0;
+            }
+
+        EXPECT_EQ (differing, 0) << scale;
+        EXPECT_GT (lit, 20) << scale;
+    }
+}
+
 //==============================================================================
 juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> p)
 {
