@@ -65,6 +65,8 @@ public:
     // Text (message thread).
     juce::String getText() const;
     bool getKeepText() const;
+    /** The keep-text switch; the host hears that the state beyond the parameters changed. */
+    void setKeepText (bool keep);
     void setText (const juce::String& newText);
 
     /** Every parameter the engine reads, in the engine's units, with the mod wheel applied.

@@ -11,6 +11,13 @@ bool PlovisProcessor::getKeepText() const
     return apvts.state.getProperty ("keepText", false);
 }
 
+void PlovisProcessor::setKeepText (bool keep)
+{
+    apvts.state.setProperty ("keepText", keep, nullptr);
+    nonParameterStateChanged = true;
+    triggerAsyncUpdate();
+}
+
 void PlovisProcessor::setText (const juce::String& newText)
 {
     if (newText == getText())

@@ -178,11 +178,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
 
     setHelp (keepTextSwitch, "Keep text", "On: presets change the sound only and keep your text.");
     keepTextSwitch.getState = [this] { return processor.getKeepText(); };
-    keepTextSwitch.setState = [this] (bool on)
-    {
-        processor.apvts.state.setProperty ("keepText", on, nullptr);
-        processor.nonParameterStateChanged.exchange (true);
-    };
+    keepTextSwitch.setState = [this] (bool on) { processor.setKeepText (on); };
     addAndMakeVisible (keepTextSwitch);
 
     setHelp (restartButton, "Restart", "Starts the robot's song again from the first word.");

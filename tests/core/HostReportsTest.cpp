@@ -161,3 +161,18 @@ TEST (HostReports, AnEmptyTextIsStoredLikeAnyOther)
     renderBlock (*p.processor, 512);   // the engine renders on with it
     EXPECT_EQ (p.processor->getEngine().field.text->text, U".");
 }
+
+TEST (HostReports, TheKeepTextSwitchIsReportedAsAStateChange)
+{
+    ReportingProcessor p;
+    runMessageLoopBriefly();
+    p.host.reports.clear();
+
+    p.processor->setKeepText (true);
+    runMessageLoopBriefly();
+
+    EXPECT_TRUE (p.processor->getKeepText());
+    ASSERT_EQ (p.host.reports.size(), 1u);
+    EXPECT_TRUE (p.host.reports[0].nonParameterStateChanged);
+    EXPECT_FALSE (p.host.reports[0].programChanged);
+}
