@@ -98,6 +98,42 @@ TEST_F (EveryProgram, StateLoadsAndTextChangesBetweenBlocks)
     }
 }
 
+TEST_F (EveryProgram, RatesAndBlockSizesFromOneSampleTo4096)
+{
+    // A heavy program with the robot singing, so that every voice and effect runs.
+    processor.setCurrentProgram (processor.getNumPrograms() - 1);
+    setPlain (processor, "robot", 3.0f);
+    setPlain (processor, "robotTiming", 3.0f);
+    setPlain (processor, "space", 100.0f);
+    setPlain (processor, "echo", 85.0f);
+
+    for (const double rate : { 22050.0, 192000.0 })
+    {
+        processor.prepareToPlay (rate, 4096);
+
+        for (const int size : { 4096, 1, 3, 2049 })
+        {
+            juce::AudioBuffer<float> sized (2, size);
+            const auto play = [&] (std::initializer_list<juce::MidiMessage> messages)
+            {
+                midi.clear();
+                for (const auto& m : messages)
+                    midi.addEvent (m, size - 1);
+
+                RealtimeScope scope;
+                processor.processBlock (sized, midi);
+            };
+
+            play ({ on (60), on (64), on (67), cc (1, 64) });
+
+            for (int i = 0; i < std::max (8, 4096 / size); ++i)
+                play ({});
+
+            play ({ cc (123, 0) });
+        }
+    }
+}
+
 TEST_F (EveryProgram, HostAutomatesTheRobotTimingFromItsAudioThread)
 {
     setPlain (processor, "robot", 2.0f);
