@@ -2,11 +2,10 @@
 // (each new 0.01 step reads and writes the family Window settings file) and one full
 // paint of the window at two scales.
 #include "core/PlovisProcessor.h"
+#include "EditorBenchMain.h"
 #include "editor/PlovisEditor.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
 
 namespace
 {
@@ -42,21 +41,5 @@ BENCHMARK (paintWindow)->Arg (100)->Arg (200)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {
-    // Keep the user's own family settings out of it.
-    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quillox-bench-" + juce::Uuid().toString());
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        PlovisProcessor instance;
-        benchProcessor = &instance;
-        benchmark::Initialize (&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
-    return 0;
+    return runEditorBenchmarks (argc, argv, benchProcessor);
 }

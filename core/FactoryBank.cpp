@@ -12,6 +12,9 @@ namespace
     constexpr const char* defaultProgramName = "Default";
     constexpr float changeThreshold = 0.000001f;
 
+    // A program counts as changed only past a step a listener could hear.
+    constexpr float changedThreshold = 0.001f;
+
     // The step choice an unknown step name falls back to: "1/16", the step the engine plays for it.
     constexpr int fallbackStepIndex = 2;
 
@@ -131,31 +134,49 @@ int FactoryBank::getCurrentIndex() const
     return index;
 }
 
+bool FactoryBank::isFollowed (const juce::String& parameterId) const
+{
+    return ! skipIds.contains (parameterId) && ! (filter && filter (parameterId));
+}
+
+float FactoryBank::getTargetValue (const juce::RangedAudioParameter& parameter, int program) const
+{
+    if (program >= 1 && program <= (int) entries.size())
+    {
+        if (const auto* value = findValue (entries[(size_t) program - 1], parameter.getParameterID()))
+        {
+            const auto& range = parameter.getNormalisableRange();
+            return range.convertTo0to1 (range.snapToLegalValue (value->second));
+        }
+    }
+
+    return parameter.getDefaultValue();
+}
+
+bool FactoryBank::isFactoryPresetChanged() const
+{
+    const int program = getCurrentIndex();
+
+    for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (isFollowed (ranged->getParameterID())
+                && std::abs (ranged->getValue() - getTargetValue (*ranged, program)) > changedThreshold)
+                return true;
+
+    return false;
+}
+
 void FactoryBank::select (int program)
 {
     const int index = clampProgram (program);
-    const FactoryEntry* entry = index >= 1 ? &entries[(size_t) index - 1] : nullptr;
 
     for (auto* parameter : apvts.processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr)
+        if (ranged == nullptr || ! isFollowed (ranged->getParameterID()))
             continue;
 
-        const auto id = ranged->getParameterID();
-        if (skipIds.contains (id) || (filter && filter (id)))
-            continue;
-
-        float target = ranged->getDefaultValue();
-
-        if (entry != nullptr)
-        {
-            if (const auto* value = findValue (*entry, id))
-            {
-                const auto& range = ranged->getNormalisableRange();
-                target = range.convertTo0to1 (range.snapToLegalValue (value->second));
-            }
-        }
+        const float target = getTargetValue (*ranged, index);
 
         if (std::abs (ranged->getValue() - target) > changeThreshold)
         {

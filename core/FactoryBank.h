@@ -54,6 +54,10 @@ public:
     /** Sets every followed parameter to the program's value (or its default) and records the program. */
     void select (int program);
 
+    /** Whether a parameter that programs set differs from the current program's value for it
+        (from the defaults for program 0). */
+    bool isFactoryPresetChanged() const;
+
     /** The program number limited to 0..entries. */
     int clampProgram (int program) const noexcept;
 
@@ -68,6 +72,9 @@ public:
     std::function<bool (const juce::String&)> filter;
 
 private:
+    bool isFollowed (const juce::String& parameterId) const;
+    float getTargetValue (const juce::RangedAudioParameter& parameter, int program) const;
+
     juce::AudioProcessorValueTreeState& apvts;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DictionaryLoading.h"
 #include "core/FactoryBank.h"
 #include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
@@ -17,13 +18,19 @@
 
     The host's audio thread calls processBlock, which holds engineLock for the whole block; the
     message thread builds it, asks for its editor, programs and state, and sets the text. Values
-    shared without the lock are atomics.
+    shared without the lock are atomics; a parameter change on another thread raises a flag that
+    a message-thread timer polls, so that no host report is posted from the audio thread.
 */
 class PlovisProcessor : public juce::AudioProcessor,
                         public Plovis::ReadListener,
                         private juce::AsyncUpdater,
+                        private juce::Timer,
                         private juce::AudioProcessorValueTreeState::Listener
 {
+    // The first member: the first processor in a process loads the dictionary while its other
+    // members are built.
+    Plovis::DictionaryLoadInBackground dictionaryLoad;
+
 public:
     PlovisProcessor();
     ~PlovisProcessor() override;
@@ -58,6 +65,8 @@ public:
     // Text (message thread).
     juce::String getText() const;
     bool getKeepText() const;
+    /** The keep-text switch; the host hears that the state beyond the parameters changed. */
+    void setKeepText (bool keep);
     void setText (const juce::String& newText);
 
     /** Every parameter the engine reads, in the engine's units, with the mod wheel applied.
@@ -88,6 +97,9 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     Plovis::FactoryBank factoryBank;
 
+    /** The text each factory program brings, entry i for program i + 1. */
+    juce::StringArray factoryTexts;
+
     std::atomic<bool> latencyCheckPending { false };
     std::atomic<int32_t> timeSigNumerator { 4 }, timeSigDenominator { 4 };
     std::atomic<bool> nonParameterStateChanged { false };
@@ -109,6 +121,7 @@ public:
 private:
     //==============================================================================
     void handleAsyncUpdate() override;
+    void timerCallback() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void applyTextToEngine (const juce::String& text);
@@ -137,8 +150,6 @@ private:
 
     Plovis::Engine engine;
     juce::SpinLock engineLock;
-
-    juce::StringArray factoryTexts;
 
 public:
     /** Order of rawParams; choice and integer values are read as the nearest integer. */

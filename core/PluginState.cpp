@@ -1,4 +1,5 @@
 #include "core/PlovisProcessor.h"
+#include "core/Utf8Check.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,7 +22,7 @@ namespace
         const auto* terminator = static_cast<const char*> (std::memchr (start, 0, remaining));
         const auto length = terminator != nullptr ? (size_t) (terminator - start) : remaining;
 
-        if (! juce::CharPointer_UTF8::isValidString (start, (int) length))
+        if (! Plovis::isWellFormedUtf8 (start, length))
             return {};
 
         in.skipNextBytes ((juce::int64) length + (terminator != nullptr ? 1 : 0));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace PlovisUI
 {
@@ -369,7 +370,7 @@ void FieldView::applyRead (const Plovis::ReadEvent& e)
 void FieldView::updateLevels (double dt, double loudness)
 {
     const int columns = field.columns, rows = field.rows;
-    std::vector<float> ambient ((size_t) field.cellCount, 0.0f);
+    ambient.assign ((size_t) field.cellCount, 0.0f);
 
     for (int c = 0; c < columns; ++c)
     {
@@ -561,6 +562,60 @@ void FieldView::redrawAll()
     std::fill (drawnLevel.begin(), drawnLevel.end(), (uint8_t) 0);
 }
 
+void FieldView::redrawChangedCells()
+{
+    // Straight pixel copies and blends: most frames change hundreds of cells, and a
+    // drawing call per cell costs more than the pixels themselves.
+    const juce::Image::BitmapData frame (frameImage, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData base (baseImage, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData screen (screenImage, juce::Image::BitmapData::readOnly);
+    jassert (frame.pixelStride == 3 && base.pixelStride == 3 && screen.pixelStride == 4);
+
+    const int columns = field.columns, rows = field.rows;
+
+    for (int r = 0; r < rows; ++r)
+    {
+        const int y0 = juce::roundToInt (r * cellH), y1 = std::min (juce::roundToInt ((r + 1) * cellH), frame.height);
+
+        for (int c = 0; c < columns; ++c)
+        {
+            const int i = r * columns + c;
+            const auto ch = displayedCharacter (i);
+            const auto target = ch == 32 ? (uint8_t) 0 : level[(size_t) i];
+
+            if (target == drawnLevel[(size_t) i])
+                continue;
+
+            drawnLevel[(size_t) i] = target;
+
+            const int x0 = juce::roundToInt (c * cellW), x1 = std::min (juce::roundToInt ((c + 1) * cellW), frame.width);
+            const auto rowBytes = (size_t) (x1 - x0) * 3;
+
+            if (target == 0)
+            {
+                for (int y = y0; y < y1; ++y)
+                    std::memcpy (frame.getPixelPointer (x0, y), base.getPixelPointer (x0, y), rowBytes);
+
+                continue;
+            }
+
+            const auto& lit = litGlyphImage (ch, target);
+            const juce::Image::BitmapData glyph (lit, juce::Image::BitmapData::readOnly);
+            const int w = std::min (x1 - x0, glyph.width);
+
+            for (int y = y0; y < std::min (y1, y0 + glyph.height); ++y)
+            {
+                auto* out = reinterpret_cast<juce::PixelRGB*> (frame.getPixelPointer (x0, y));
+                const auto* over = reinterpret_cast<const juce::PixelARGB*> (screen.getPixelPointer (x0, y));
+                std::memcpy (out, glyph.getPixelPointer (0, y - y0), (size_t) w * 3);
+
+                for (int x = 0; x < w; ++x)
+                    out[x].blend (over[x]);
+            }
+        }
+    }
+}
+
 void FieldView::paint (juce::Graphics& g)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -571,43 +626,13 @@ void FieldView::paint (juce::Graphics& g)
         || getDisplayFontGeneration() != fontGeneration)
         rebuildImages (w, h);
 
-    const int columns = field.columns, rows = field.rows;
-    cellW = (float) w / (float) columns;
-    cellH = (float) h / (float) rows;
+    cellW = (float) w / (float) field.columns;
+    cellH = (float) h / (float) field.rows;
 
     if (needsFullRedraw)
         redrawAll();
 
-    {
-        juce::Graphics fg (frameImage);
-
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < columns; ++c)
-            {
-                const int i = r * columns + c;
-                const auto ch = displayedCharacter (i);
-                const auto target = ch == 32 ? (uint8_t) 0 : level[(size_t) i];
-
-                if (target == drawnLevel[(size_t) i])
-                    continue;
-
-                drawnLevel[(size_t) i] = target;
-
-                const int x0 = juce::roundToInt (c * cellW), x1 = juce::roundToInt ((c + 1) * cellW);
-                const int y0 = juce::roundToInt (r * cellH), y1 = juce::roundToInt ((r + 1) * cellH);
-                const int cw = x1 - x0, chh = y1 - y0;
-
-                if (target == 0)
-                {
-                    fg.drawImage (baseImage, x0, y0, cw, chh, x0, y0, cw, chh);
-                }
-                else
-                {
-                    fg.drawImage (litGlyphImage (ch, target), x0, y0, cw, chh, 0, 0, cw, chh);
-                    fg.drawImage (screenImage, x0, y0, cw, chh, x0, y0, cw, chh);
-                }
-            }
-    }
+    redrawChangedCells();
 
     g.drawImage (frameImage, getLocalBounds().toFloat());
     g.setColour (Palette::rule);

@@ -56,6 +56,7 @@ public:
     // Inspection (tests, benchmarks).
     const Plovis::Field& getField() const noexcept { return field; }
     int getLevel (int cell) const noexcept { return level[(size_t) cell]; }
+    float getGlow (int cell) const noexcept { return glow[(size_t) cell]; }
     double getHoldUntil (int cell) const noexcept { return holdUntil[(size_t) cell]; }
     double getViewTime() const noexcept { return viewTime; }
     size_t getNumPending() const noexcept { return pending.size(); }
@@ -63,6 +64,7 @@ public:
     const WaveSurface& getSurface() const noexcept { return surface; }
     bool showsIdleHint() const noexcept;
     juce::Image getFrameImage() const { return frameImage; }
+    void forceFullRedraw() noexcept { needsFullRedraw = true; }
 
     struct RainDrop
     {
@@ -98,6 +100,7 @@ private:
 
     void rebuildImages (int w, int h);
     void redrawAll();
+    void redrawChangedCells();
     const juce::Image& glyphImage (juce::juce_wchar c, int lit);
     const juce::Image& litGlyphImage (juce::juce_wchar c, int lit);
 
@@ -108,7 +111,7 @@ private:
     Plovis::Field field;
     juce::String shownText;
 
-    std::vector<float> glow, decaySeconds;
+    std::vector<float> glow, decaySeconds, ambient;
     std::vector<double> holdUntil;
     std::vector<uint8_t> level, drawnLevel;
 

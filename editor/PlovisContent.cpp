@@ -2,6 +2,9 @@
 
 #include "core/PlovisProcessor.h"
 #include "editor/DisplayFonts.h"
+#include "editor/Overlays.h"
+#include "editor/TextFit.h"
+#include "family/InfoStrip.h"
 
 #include <cmath>
 
@@ -96,23 +99,31 @@ void placeInRow (juce::Rectangle<int> area, std::initializer_list<juce::Componen
 PlovisContent::PlovisContent (PlovisProcessor& p)
     : processor (p),
       theme (PlovisUI::makeEditorTheme()),
-      header (theme, "QUILLOX", "Type it. Play it."),
+      header (theme, "QUILLOX", "Type it. Play it.", makePresetPillCallbacks (p, *this)),
       fieldView (p),
-      autoVibratoRow (p.apvts, "autoVibrato", "Auto vibrato"),
-      intonationRow (p.apvts, "robotLilt", "Intonation"),
-      chordRow (p.apvts, "chord", "Chord"),
-      modWheelRow (p.apvts, "modWheel", "Mod wheel"),
-      footer (theme),
+      keyStrip (p.keyboardState),
+      keyBox (p.apvts),
+      holdSwitch (p.apvts, "hold", "Hold"),
+      readOnSwitch (p.apvts, "readOn", "Read On"),
+      autoVibratoRow (p.apvts, "autoVibrato", "Auto vibrato", {}),
+      intonationRow (p.apvts, "robotLilt", "Intonation", {}),
+      chordRow (p.apvts, "chord", "Chord", {}),
+      modWheelRow (p.apvts, "modWheel", "Mod wheel", {}),
+      legend (p),
+      footer (*this, theme),
       infoSettings (qev::detail::InfoSettings::getShared())
 {
-    using PlovisUI::setHelp;
+    const auto setHelp = qev::InfoStrip::setHelpText;
+
+    paintStopwatch.addStartMark (*this);
+    paintStopwatch.onPainted = [this] (double seconds) { addPaintTime (seconds); };
 
     setHelp (header.getPill(), "Presets", "Ready-made sounds, each with its own text. A * means you've changed it.");
-    header.onAbout = [] {};
+    header.onAbout = [this] { showAboutPanel (true); };
     addAndMakeVisible (header);
 
     setHelp (keyBox, "Key", "Your song's key. LOCK keeps every note in it. Click to choose.");
-    keyBox.onOpen = [] {};
+    keyBox.onOpen = [this] { showKeyPicker (true); };
     addAndMakeVisible (keyBox);
 
     setHelp (fieldView, "The Field", "Your text. Each note ripples out and plays the characters it reaches. Click to play.");
@@ -122,7 +133,6 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     setHelp (printout, "The Printout", "What each note is reading, as you hear it - newest at the green line.");
     addAndMakeVisible (printout);
 
-    textBox.setFont (PlovisUI::getDisplayFont (14.0f));
     textBox.setText (processor.getText(), false);
     lastStateGeneration = processor.stateGeneration;
     textBox.onTextChange = [this]
@@ -142,7 +152,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     addAndMakeVisible (keyStrip);
 
     setHelp (mixButton, "Mix", "The level of the letters, numbers, symbols, robot and pad. Kept when you change presets.");
-    mixButton.onClick = [] {};
+    mixButton.onClick = [this] { showMixCard (mixCard == nullptr); };
     addAndMakeVisible (mixButton);
 
     setHelp (fontButton, "Font", "The font the characters are drawn in. Click to choose.");
@@ -150,9 +160,9 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     addAndMakeVisible (fontButton);
 
     setHelp (fitButton, "Fit", "Adds rests so your text loops in whole bars. The arrow picks how.");
-    fitButton.onFit = [] {};
-    fitButton.getMode = [this] { return (int) processor.apvts.state.getProperty ("fitMode", 0); };
-    fitButton.setMode = [this] (int mode) { processor.apvts.state.setProperty ("fitMode", mode, nullptr); };
+    fitButton.onFit = [this] { applyFit(); };
+    fitButton.getMode = [this] { return PlovisUI::getFitMode (processor); };
+    fitButton.setMode = [this] (int mode) { PlovisUI::setFitMode (processor, mode); };
     addAndMakeVisible (fitButton);
 
     seenFontGeneration = PlovisUI::getDisplayFontGeneration();
@@ -168,11 +178,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
 
     setHelp (keepTextSwitch, "Keep text", "On: presets change the sound only and keep your text.");
     keepTextSwitch.getState = [this] { return processor.getKeepText(); };
-    keepTextSwitch.setState = [this] (bool on)
-    {
-        processor.apvts.state.setProperty ("keepText", on, nullptr);
-        processor.nonParameterStateChanged.exchange (true);
-    };
+    keepTextSwitch.setState = [this] (bool on) { processor.setKeepText (on); };
     addAndMakeVisible (keepTextSwitch);
 
     setHelp (restartButton, "Restart", "Starts the robot's song again from the first word.");
@@ -211,7 +217,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     addRow (0, "timing", readingRows.begin()[3].title, readingRows.begin()[3].help);
 
     addKnobs (3, readingKnobs);
-    tempoKnob = dynamic_cast<PlovisUI::KnobSlot*> (groups[3][1].get());
+    tempoKnob = dynamic_cast<PlovisUI::Knob*> (groups[3][1].get());
     addRows (1, soundRows);
     addKnobs (4, soundKnobs);
     addRows (2, robotRows);
@@ -226,7 +232,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
 
     for (int index : { 0, 2 })
     {
-        auto* knob = dynamic_cast<PlovisUI::KnobSlot*> (groups[8][(size_t) index].get());
+        auto* knob = dynamic_cast<PlovisUI::Knob*> (groups[8][(size_t) index].get());
         knob->bipolar = true;
         knob->repaint();
     }
@@ -239,6 +245,7 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
             onSizeMenu (button);
     };
     addAndMakeVisible (footer);
+    paintStopwatch.addEndMark (*this);
 
     setSize (designWidth, designHeight);
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
@@ -253,25 +260,34 @@ PlovisContent::~PlovisContent()
     removeMouseListener (this);
 }
 
-PlovisUI::RowSlot& PlovisContent::addRow (int group, const juce::String& id, const juce::String& title, const juce::String& help)
+PlovisUI::ParamRow& PlovisContent::addRow (int group, const juce::String& id, const juce::String& title, const juce::String& help)
 {
-    auto row = std::make_unique<PlovisUI::RowSlot> (processor.apvts, id, title);
-    PlovisUI::setHelp (*row, title, help);
+    auto row = std::make_unique<PlovisUI::ParamRow> (processor.apvts, id, title, help);
     addAndMakeVisible (*row);
     auto& added = *row;
     groups[(size_t) group].push_back (std::move (row));
     return added;
 }
 
-PlovisUI::KnobSlot& PlovisContent::addKnob (int group, const juce::String& id, const juce::String& title,
-                                            const juce::String& help, bool accented)
+PlovisUI::Knob& PlovisContent::addKnob (int group, const juce::String& id, const juce::String& title,
+                                        const juce::String& help, bool accented)
 {
-    auto knob = std::make_unique<PlovisUI::KnobSlot> (processor.apvts, id, title, theme.accent, accented);
-    PlovisUI::setHelp (*knob, title, help);
+    auto knob = std::make_unique<PlovisUI::Knob> (processor.apvts, id, title, help, theme.accent);
+    knob->setAccented (accented);
     addAndMakeVisible (*knob);
     auto& added = *knob;
     groups[(size_t) group].push_back (std::move (knob));
     return added;
+}
+
+void PlovisContent::applyFit()
+{
+    const auto shown = textBox.getText();
+    const auto fitted = PlovisUI::fitText (processor, shown);
+
+    // One edit of the box, undoable there; it reaches the processor through onTextChange.
+    if (fitted != shown)
+        textBox.replaceAllAsOneEdit (fitted);
 }
 
 void PlovisContent::lineUpValueColumns (int group)
@@ -280,11 +296,11 @@ void PlovisContent::lineUpValueColumns (int group)
     int width = 0;
 
     for (auto& control : groups[(size_t) group])
-        if (auto* row = dynamic_cast<PlovisUI::RowSlot*> (control.get()); row != nullptr && row->isChoice() && ! row->isBoxed())
+        if (auto* row = dynamic_cast<PlovisUI::ParamRow*> (control.get()); row != nullptr && row->isChoice() && ! row->isBoxed())
             width = std::max (width, row->measureValueWidth (font) + 8);
 
     for (auto& control : groups[(size_t) group])
-        if (auto* row = dynamic_cast<PlovisUI::RowSlot*> (control.get()))
+        if (auto* row = dynamic_cast<PlovisUI::ParamRow*> (control.get()))
         {
             row->minValueWidth = width;
             row->repaint();
@@ -295,6 +311,8 @@ void PlovisContent::lineUpValueColumns (int group)
 void PlovisContent::resized()
 {
     const int w = getWidth(), h = getHeight();
+    paintStopwatch.setBounds (getLocalBounds());
+
     auto area = juce::Rectangle<int> (16, 0, std::max (w - 32, 0), h);
     const int innerW = area.getWidth();
 
@@ -350,7 +368,7 @@ void PlovisContent::resized()
     const int mixW = std::min (48, effects.getWidth()), mixH = std::min (18, effects.getHeight());
     mixButton.setBounds (effects.getRight() - mixW, effects.getBottom() - 5 - mixH, mixW, mixH);
 
-    for (auto* overlay : { keyPicker.get(), mixCard.get(), aboutPanel.get() })
+    for (auto* overlay : std::array<juce::Component*, 3> { keyPicker.get(), mixCard.get(), aboutPanel.get() })
         if (overlay != nullptr)
             overlay->setBounds (getLocalBounds());
 }
@@ -576,4 +594,44 @@ void PlovisContent::refreshControls (double dt)
 
         repaint();
     }
+}
+
+//==============================================================================
+void PlovisContent::showAboutPanel (bool show)
+{
+    if (! show)
+    {
+        aboutPanel.reset();
+        return;
+    }
+
+    PlovisUI::presentCard (*this, aboutPanel, std::make_unique<qev::family::AboutPanel> (theme, PlovisUI::makeAboutInfo()),
+                           [this] { showAboutPanel (false); });
+}
+
+void PlovisContent::showKeyPicker (bool show)
+{
+    if (! show)
+    {
+        keyPicker.reset();
+        return;
+    }
+
+    auto* root = processor.apvts.getRawParameterValue ("keyRoot");
+    auto picker = std::make_unique<PlovisUI::KeyPicker> (processor.apvts, keyBox.getBounds().toFloat(), theme.accent, "keyLock",
+                                                         "keyRoot", "keyMode", root != nullptr ? juce::roundToInt (root->load()) : 0);
+    PlovisUI::presentCard (*this, keyPicker, std::move (picker), [this] { keyPicker.reset(); });
+}
+
+void PlovisContent::showMixCard (bool show)
+{
+    if (! show)
+    {
+        mixCard.reset();
+        return;
+    }
+
+    auto card = std::make_unique<PlovisUI::MixCard> (processor.apvts, mixButton.getBounds().toFloat(), theme.accent,
+                                                     PlovisUI::mixCharacterLevels(), PlovisUI::mixVoiceLevels());
+    PlovisUI::presentCard (*this, mixCard, std::move (card), [this] { mixCard.reset(); });
 }

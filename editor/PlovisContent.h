@@ -1,9 +1,23 @@
 #pragma once
 
-#include "editor/ContentSlots.h"
 #include "editor/EditorTheme.h"
 #include "editor/FieldView.h"
+#include "editor/KeyBox.h"
+#include "editor/KeyPicker.h"
+#include "editor/KeyStrip.h"
+#include "editor/Knob.h"
+#include "editor/MenuButtons.h"
+#include "editor/MixCard.h"
+#include "editor/PaintStopwatch.h"
+#include "editor/ParamRow.h"
 #include "editor/PrintoutView.h"
+#include "editor/SoundLegend.h"
+#include "editor/SwitchButtons.h"
+#include "editor/TextBox.h"
+#include "editor/WheelBar.h"
+#include "family/AboutPanel.h"
+#include "family/Footer.h"
+#include "family/Header.h"
 #include "family/InfoSettings.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,26 +51,75 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void timerCallback() override;
 
-    /** The time a paint of the panel and its children took. JUCE 7 has no listener
-        callback for it, so the editor window measures its paint and reports it here. */
+    /** The time a paint pass of the panel and its children took. JUCE 7 has no listener
+        callback for it; the panel's own stopwatch reports here. */
     void addPaintTime (double seconds) { paintMs += seconds * 1000.0; }
 
     /** One frame of following the processor; dt in seconds (0 applies a new font at once). */
     void refreshControls (double dt);
 
-    PlovisUI::RowSlot& addRow (int group, const juce::String& parameterId, const juce::String& title, const juce::String& help);
-    PlovisUI::KnobSlot& addKnob (int group, const juce::String& parameterId, const juce::String& title,
-                                 const juce::String& help, bool accented = false);
+    PlovisUI::ParamRow& addRow (int group, const juce::String& parameterId, const juce::String& title, const juce::String& help);
+    PlovisUI::Knob& addKnob (int group, const juce::String& parameterId, const juce::String& title,
+                             const juce::String& help, bool accented = false);
+
+    /** Fits the box's text to whole bars in the chosen mode, as one undoable edit. */
+    void applyFit();
 
     /** Opens the window-size menu next to the component given (the size button). */
     std::function<void (juce::Component&)> onSizeMenu;
 
     /** The window's scale in percent, as the footer's size button shows it. */
-    void setSizePercent (int percent) { footer.setSizePercent (percent); }
-    int getSizePercent() const noexcept { return footer.getSizePercent(); }
+    void setSizePercent (int percent) { footer.getSizeButton().setPercent (percent); }
+    int getSizePercent() const noexcept { return footer.getSizeButton().getPercent(); }
+
+    // The cards laid over the whole panel, each open until it asks to close (Overlays.h).
+    void showAboutPanel (bool show);
+    void showKeyPicker (bool show);
+    void showMixCard (bool show);
+
+    using Legend = PlovisUI::SoundLegend;
 
     const qev::family::Theme& getTheme() const noexcept { return theme; }
     double getAverageCostMs() const noexcept { return averageCostMs; }
+    double getPaintMsSinceLastTick() const noexcept { return paintMs; }
+
+    //==============================================================================
+    // Presets: what the pill shows and does, the presets menu, and the save and delete
+    // dialogs (PresetBrowsing.cpp).
+
+    /** The header pill's callbacks: factory programs and user presets together. They hold
+        plain references; the processor and the content outlive the header. */
+    static qev::family::PresetPillCallbacks makePresetPillCallbacks (PlovisProcessor& processor, PlovisContent& content);
+
+    juce::String presetCategory();
+    juce::String presetDisplayName();
+    bool isPresetChanged();
+    void stepPreset (int delta);
+    void showPresetsMenu (juce::Component& target);
+
+    /** The presets menu: the factory programs, then the user presets named. */
+    juce::PopupMenu buildPresetsMenu (const juce::StringArray& userPresetNames);
+
+    /** The menu's completion; names are the user presets it listed. */
+    void presetsMenuResult (int result, const juce::StringArray& userPresetNames, juce::Component* target);
+
+    /** The parsed file of a user preset, read again only when the name changes. */
+    juce::ValueTree getUserPresetState (const juce::String& name);
+
+    void showSavePresetDialog();
+    void savePresetFinished (int result);
+    void showDeletePresetDialog();
+    void deletePresetFinished (int result, const juce::String& deletedName);
+
+    juce::AlertWindow* getPresetDialog() const noexcept { return presetDialog.get(); }
+
+    /** Shows a message box asynchronously: the save failure and the delete question. */
+    std::function<void (const juce::MessageBoxOptions&, std::function<void (int)>)> showMessageBox =
+        [] (const juce::MessageBoxOptions& options, std::function<void (int)> done)
+        { juce::AlertWindow::showAsync (options, std::move (done)); };
+
+    /** Shows a folder in the system's file browser. */
+    std::function<void (const juce::File&)> revealFolder = [] (const juce::File& folder) { folder.revealToUser(); };
 
     // Where the header's wordmark and title and the footer's size button sit, in design coordinates.
     static juce::Rectangle<float> getWordmarkArea() noexcept { return { 16.0f, 16.0f, 115.92296f, 26.0f }; }
@@ -64,7 +127,7 @@ public:
     static juce::Rectangle<int> getSizeButtonArea() noexcept { return { 16 + 1164, 782 + 2, 84, 24 }; }
 
     static constexpr int numGroups = 9;
-    using Group = std::vector<std::unique_ptr<PlovisUI::ParameterSlot>>;
+    using Group = std::vector<std::unique_ptr<PlovisUI::ParameterControl>>;
 
 private:
     void paintHeading (juce::Graphics& g, juce::Rectangle<int> area, int number, const juce::String& title,
@@ -81,11 +144,14 @@ public:
 private:
     std::unique_ptr<juce::AlertWindow> presetDialog;
     qev::family::Theme theme;
+    PlovisUI::PaintStopwatch paintStopwatch;  // its marks stay the first and last children
 
 public:
     // The widgets, in the order they are made (and so destroyed in reverse).
-    PlovisUI::HeaderSlot header;
-    std::unique_ptr<juce::Component> aboutPanel, keyPicker, mixCard;
+    qev::family::Header header;
+    std::unique_ptr<qev::family::AboutPanel> aboutPanel;
+    std::unique_ptr<PlovisUI::KeyPicker> keyPicker;
+    std::unique_ptr<PlovisUI::MixCard> mixCard;
     PlovisUI::FieldView fieldView;
     PlovisUI::PrintoutView printout;
 
@@ -94,28 +160,31 @@ private:
     int32_t lastProgram = -2;
 
 public:
-    juce::TextEditor textBox;
-    PlovisUI::KeyStripSlot keyStrip;
-    PlovisUI::KeyBoxSlot keyBox;
-    PlovisUI::ButtonSlot fontButton { "Font" }, fitButton { "Fit" }, mixButton { "Mix" };
+    PlovisUI::TextBox textBox;
+    PlovisUI::KeyStrip keyStrip;
+    PlovisUI::KeyBox keyBox;
+    PlovisUI::FontButton fontButton;
+    PlovisUI::FitButton fitButton;
+    PlovisUI::PressButton mixButton { "Mix" };
 
 private:
     int32_t seenFontGeneration = 0;
 
 public:
-    PlovisUI::SwitchSlot holdSwitch { "Hold" }, readOnSwitch { "Read On" }, keepTextSwitch { "Keep text" };
+    PlovisUI::SwitchButton holdSwitch, readOnSwitch;
+    PlovisUI::StateSwitch keepTextSwitch { "Keep text" };
 
 private:
     int32_t lastStateGeneration = -1;
 
 public:
-    PlovisUI::ButtonSlot restartButton { "Restart" };
-    PlovisUI::RowSlot autoVibratoRow, intonationRow, chordRow, modWheelRow;
-    PlovisUI::WheelBarSlot wheelBar;
+    PlovisUI::PressButton restartButton { "Restart" };
+    PlovisUI::ParamRow autoVibratoRow, intonationRow, chordRow, modWheelRow;
+    PlovisUI::WheelBar wheelBar;
     std::array<Group, numGroups> groups;
-    PlovisUI::KnobSlot* tempoKnob = nullptr;
-    PlovisUI::LegendSlot legend;
-    PlovisUI::FooterSlot footer;
+    PlovisUI::Knob* tempoKnob = nullptr;
+    Legend legend;
+    qev::family::Footer footer;
     std::array<juce::Rectangle<int>, 4> headingAreas;
 
 private:

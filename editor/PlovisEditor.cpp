@@ -26,21 +26,6 @@ void PlovisEditor::resized()
     showSizePercent();
 }
 
-void PlovisEditor::paint (juce::Graphics&)
-{
-    // The content is not opaque, so this runs before every repaint of it or of its children.
-    paintStartMs = juce::Time::getMillisecondCounterHiRes();
-}
-
-void PlovisEditor::paintOverChildren (juce::Graphics&)
-{
-    if (paintStartMs < 0.0)
-        return;
-
-    content.addPaintTime ((juce::Time::getMillisecondCounterHiRes() - paintStartMs) / 1000.0);
-    paintStartMs = -1.0;
-}
-
 void PlovisEditor::showSizePercent()
 {
     content.setSizePercent (juce::roundToInt (getWidth() / (double) PlovisContent::designWidth * 100.0));

@@ -37,10 +37,6 @@ public:
 
     void resized() override;
 
-    // The content's frame cost includes its painting, timed from here around the children.
-    void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
-
     /** The scale a first-time user sees: as large as the main display allows in steps
         of 0.05, from 0.7 to 1.25; 1.0 when no display is known. */
     static double defaultEditorScale();
@@ -49,7 +45,6 @@ public:
 private:
     void showSizePercent();
 
-    double paintStartMs = -1.0;
     qev::hostwindows::KeepClickable keepClickable { *this };
     qev::hostkeys::KeysToHost keysToHost { *this };
 

@@ -286,16 +286,23 @@ void PrintoutView::paint (juce::Graphics& g)
     if (! (total > 0.0f))
         return;
 
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (glyphFontGeneration != getDisplayFontGeneration() || glyphMasks.size() > 4000)
+    {
+        glyphMasks.clear();
+        glyphFontGeneration = getDisplayFontGeneration();
+    }
+
     float y = 1.0f;
 
     for (size_t i = 0; i < lines.size(); ++i)
     {
         const float t = (float) (h - 2) * lines[i].fade / total;
-        paintLine (g, lines[i], y, t, i + 1 == lines.size());
+        paintLine (g, lines[i], y, t, i + 1 == lines.size(), scale);
         y += t;
     }
 
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const int pw = std::max (juce::roundToInt ((float) w * scale), 1);
     const int ph = std::max (juce::roundToInt ((float) h * scale), 1);
 
@@ -310,7 +317,25 @@ void PrintoutView::paint (juce::Graphics& g)
     g.drawImage (overlay, getLocalBounds().toFloat());
 }
 
-void PrintoutView::paintLine (juce::Graphics& g, const PrintLine& line, float y, float t, bool isLast)
+const juce::Image& PrintoutView::glyphMask (juce::juce_wchar c, const juce::Font& font, float cellWidth, float scale)
+{
+    auto& mask = glyphMasks[{ c, font.getHeight(), cellWidth, scale }];
+
+    if (! mask.isValid())
+    {
+        mask = juce::Image (juce::Image::ARGB, (int) std::ceil (cellWidth * scale) + 1, (int) std::ceil (font.getHeight() * scale) + 1, true);
+        juce::Graphics g (mask);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setColour (juce::Colours::white);
+        g.setFont (font);
+        g.drawText (juce::String::charToString (c), juce::Rectangle<float> (0.0f, 0.0f, cellWidth, font.getHeight()),
+                    juce::Justification::centred, false);
+    }
+
+    return mask;
+}
+
+void PrintoutView::paintLine (juce::Graphics& g, const PrintLine& line, float y, float t, bool isLast, float scale)
 {
     const float w = (float) getWidth();
     const juce::String label = line.rippleIds.size() <= 1 ? noteName (line.note) : "+" + juce::String ((int) line.rippleIds.size());
@@ -351,7 +376,7 @@ void PrintoutView::paintLine (juce::Graphics& g, const PrintLine& line, float y,
     {
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (juce::Rectangle<float> (xc, y, wc, t).toNearestInt());
-        g.setFont (font);
+        const float glyphY = y + (t - font.getHeight()) * 0.5f;
 
         int k = 0;
         for (auto it = line.cells.rbegin(); it != line.cells.rend(); ++it, ++k)
@@ -368,7 +393,10 @@ void PrintoutView::paintLine (juce::Graphics& g, const PrintLine& line, float y,
 
             const juce::juce_wchar shown = it->kind == -1 ? (juce::juce_wchar) 0x00B7
                                          : it->kind == -2 ? (juce::juce_wchar) '|' : it->character;
-            g.drawText (juce::String::charToString (shown), juce::Rectangle<float> (x, y, c, t), juce::Justification::centred, false);
+            // Whole device pixels keep the image draw a plain copy.
+            const auto snap = [scale] (float v) { return (float) juce::roundToInt (v * scale) / scale; };
+            g.drawImageTransformed (glyphMask (shown, font, c, scale),
+                                    juce::AffineTransform::scale (1.0f / scale).translated (snap (x), snap (glyphY)), true);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace PlovisUI
@@ -73,7 +74,22 @@ private:
     void assignLine (int rippleId, int index);
     void flushWaiting (int rippleId);
     void appendRead (const Plovis::ReadEvent& e);
-    void paintLine (juce::Graphics& g, const PrintLine& line, float y, float t, bool isLast);
+    void paintLine (juce::Graphics& g, const PrintLine& line, float y, float t, bool isLast, float scale);
+
+    /** A character centred in a cell of the given width and the font's height, as an alpha
+        mask at the device scale; drawn in the brush colour, it saves a text layout per cell. */
+    const juce::Image& glyphMask (juce::juce_wchar c, const juce::Font& font, float cellWidth, float scale);
+
+    struct GlyphKey
+    {
+        juce::juce_wchar character;
+        float height, cellWidth, scale;
+
+        bool operator< (const GlyphKey& o) const noexcept
+        {
+            return std::tie (character, height, cellWidth, scale) < std::tie (o.character, o.height, o.cellWidth, o.scale);
+        }
+    };
 
     std::vector<PrintLine> lines;
     std::map<int, int> rippleLines;
@@ -81,6 +97,8 @@ private:
     double clock = 0.0;
     double lastActivity = -100.0;
     juce::Image overlay;
+    std::map<GlyphKey, juce::Image> glyphMasks;
+    int32_t glyphFontGeneration = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PrintoutView)
 };

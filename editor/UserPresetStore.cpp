@@ -1,8 +1,10 @@
 #include "editor/UserPresetStore.h"
 
 #include "core/PlovisProcessor.h"
+#include "core/Utf8Check.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace PlovisUI
 {
@@ -74,6 +76,12 @@ juce::File findUserPresetFile (const juce::String& name)
     return file;
 }
 
+juce::File locateUserPresetFile (const juce::String& name)
+{
+    const auto listed = findUserPresetFile (name);
+    return listed != juce::File() ? listed : getUserPresetFile (name);
+}
+
 juce::String getPresetNameOfFile (const juce::File& file)
 {
     // Not File::getFileNameWithoutExtension, which keeps a leading dot: a file called only
@@ -138,15 +146,36 @@ bool saveUserPreset (const juce::String& name, PlovisProcessor& processor)
     return true;
 }
 
-juce::ValueTree readUserPresetFile (const juce::File& file)
+juce::ValueTree parseUserPreset (const juce::MemoryBlock& bytes)
 {
-    if (file == juce::File())
+    auto* text = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+
+    // A hand-edited file may start with a byte-order mark.
+    if (size >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
+    {
+        text += 3;
+        size -= 3;
+    }
+
+    // Anything but well-formed UTF-8 is not one of our files, and must not become a string.
+    if (! Plovis::isWellFormedUtf8 (text, size))
         return {};
 
-    if (const auto xml = juce::parseXML (file))
+    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) size)))
         return juce::ValueTree::fromXml (*xml);
 
     return {};
+}
+
+juce::ValueTree readUserPresetFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (file == juce::File() || ! file.loadFileAsData (bytes))
+        return {};
+
+    return parseUserPreset (bytes);
 }
 
 float getPresetParameterValue (const juce::ValueTree& tree, const juce::RangedAudioParameter& parameter)
@@ -170,8 +199,11 @@ float getPresetParameterValue (const juce::ValueTree& tree, const juce::RangedAu
 
 bool applyUserPresetFile (const juce::File& file, PlovisProcessor& processor)
 {
-    const auto tree = readUserPresetFile (file);
+    return applyUserPreset (readUserPresetFile (file), getPresetNameOfFile (file), processor);
+}
 
+bool applyUserPreset (const juce::ValueTree& tree, const juce::String& name, PlovisProcessor& processor)
+{
     if (! tree.isValid())
         return false;
 
@@ -194,20 +226,15 @@ bool applyUserPresetFile (const juce::File& file, PlovisProcessor& processor)
     if (! processor.getKeepText() && tree.hasProperty ("text"))
         processor.setText (tree.getProperty ("text").toString());
 
-    processor.apvts.state.setProperty ("userPreset", getPresetNameOfFile (file), nullptr);
+    processor.apvts.state.setProperty ("userPreset", name, nullptr);
     processor.stateChanged = true;
     return true;
 }
 
 bool loadUserPreset (const juce::String& name, PlovisProcessor& processor)
 {
-    auto file = findUserPresetFile (name);
-
-    if (file == juce::File())
-        file = getUserPresetFile (name);
-
-    // The preset stays current under its file's name, the one the list shows and Delete finds.
-    return applyUserPresetFile (file, processor);
+    // The preset becomes current under its file's name, the one the list shows and Delete finds.
+    return applyUserPresetFile (locateUserPresetFile (name), processor);
 }
 
 bool isUserPresetChanged (const juce::ValueTree& tree, PlovisProcessor& processor)

@@ -33,6 +33,10 @@ juce::File getUserPresetFile (const juce::String& name);
     Loading and deleting use it, so they reach the very file the list showed. */
 juce::File findUserPresetFile (const juce::String& name);
 
+/** The file a name loads from: the listed file of exactly that name, else where a preset of
+    that name is saved. */
+juce::File locateUserPresetFile (const juce::String& name);
+
 /** The name a preset file lists as: its file name up to the last ".". */
 juce::String getPresetNameOfFile (const juce::File& file);
 
@@ -63,4 +67,10 @@ bool isUserPresetChanged (const juce::ValueTree& tree, PlovisProcessor& processo
 
 /** A preset file as a tree; invalid when it is missing or not XML. */
 juce::ValueTree readUserPresetFile (const juce::File& file);
+
+/** The state tree a preset file's bytes hold; invalid when they are not a well-formed XML preset. */
+juce::ValueTree parseUserPreset (const juce::MemoryBlock& bytes);
+
+/** Applies a preset's tree and makes it the current preset under the given name. */
+bool applyUserPreset (const juce::ValueTree& tree, const juce::String& name, PlovisProcessor& processor);
 } // namespace PlovisUI

@@ -168,9 +168,6 @@ void Engine::mutateField (int numSamples)
     mutation.process (*field.text, field.cellCount, mutationRandom, chunk, listener);
 }
 
-// The robot's arpeggio step (not built yet).
-void Engine::robotStep (int) {}
-
 void Engine::sendHeldAndEndEvents (int numSamples, int lead)
 {
     if (listener != nullptr)
@@ -194,9 +191,6 @@ void Engine::sendHeldAndEndEvents (int numSamples, int lead)
                                       [] (const Ripple& r) { return r.finished && ! r.held; }),
                       rippleList.end());
 }
-
-// Each voice's vibrato depth for the chunk (not built yet).
-void Engine::setRobotVibrato() {}
 
 void Engine::renderSpeechVoices (int numSamples)
 {

@@ -68,6 +68,13 @@ public:
     /** Forgets the arpeggio's words (a pending one is cut); before a new text. */
     void clearRobotWords() noexcept;
 
+    /** The sound of the chosen robot for a note of this velocity. */
+    RobotProfile robotProfile (double velocity) const noexcept;
+    /** The note the robot sings for a ripple: key-locked, lifted by its octave, folded into 21..74. */
+    int robotNote (const Ripple& ripple) const noexcept;
+    /** The unit with this number; empty when out of range. */
+    RobotUnit robotPhonemesFor (int unit) const noexcept;
+
     //==============================================================================
     // Song clock, followed by the processor while the host plays.
     double getSampleRate() const noexcept { return sampleRate; }
@@ -143,7 +150,7 @@ private:
     bool isReleasedAtLoopStart (const Ripple& ripple) const noexcept;
     void sendFromRipple (Ripple& ripple, const ReadEvent& event);
 
-    // The robot conductor's side of a read (RobotConductorHooks.cpp until the conductor exists).
+    // The robot conductor's side of a read (RobotConductor.cpp, RobotArpeggio.cpp, RobotVoiceControls.cpp).
     int robotReadCharacter (Ripple& ripple, int cell, uint32_t character, int code, double frequency,
                             double pan, int offset, int& wordNumber, bool preSpoken);
     void robotTalkOnNote (Ripple& ripple);
@@ -167,6 +174,32 @@ private:
 
         robot.forEachScheduledTime (fn);
     }
+
+    // The robot conductor (RobotConductor.cpp, RobotArpeggio.cpp).
+    struct SpeechTimes
+    {
+        int64_t vowel = -1;   // sample time at which the first vowel is due
+        int64_t end = -1;     // sample time at which the utterance ends
+    };
+
+    int takeRobotVoice (Ripple& ripple) noexcept;
+    bool robotSpeak (Ripple& ripple, int unit, int startOffset, double targetSeconds, bool hold, bool join, bool emitEvents);
+    SpeechTimes robotQueue (int voice, const Phoneme* phonemes, int count, double pitch, const RobotProfile& profile,
+                            double targetSeconds, int startOffset, bool hold, bool punchOnset, int64_t earliestStart);
+    void emitSpokenWordEvents (const RobotUnit& unit, int rippleId, int startColumn, double velocity, int rippleNote,
+                               int playedNote, int64_t sampleTime);
+    enum class WordEnding { quick, release, finish };
+    /** Ends the word on a voice now, or after delay samples (an unstarted word is then not held). */
+    void endRobotWordAt (int voice, int delay, WordEnding ending);
+    const PhonemeList* scrambledWord (int cell, int position, int wordLength, int startColumn);
+    int collectHeldRobotRipples() noexcept;
+    /** Of the held robot ripples collected, the first above the note, else the lowest. */
+    int heldRippleAbove (int note) const noexcept;
+    bool robotNextUnit (int startOffset, bool lookAhead);
+
+    std::array<int32_t, RobotConductorState::maxHeldRipples> heldRobotRipples {};  // indices, by note
+    int32_t heldRobotCount = 0;
+    int32_t robotReuseVoice = -1;   // the voice a restarted arpeggio step says its unit again on
 
     bool prepared = false;
 };

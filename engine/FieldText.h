@@ -36,6 +36,7 @@ struct FieldText
     std::vector<int32_t> letterPositions;   // positions holding a letter or an ASCII digit
     std::vector<int32_t> nonBlankPositions; // positions other than the blank
     std::vector<int32_t> stretchStarts;     // per position p, the first q <= p with no blank in [q, p)
+    std::vector<int32_t> nextNonBlank;      // per position p and the end, the first q >= p not blank (length when none)
 
     int32_t length() const noexcept { return (int32_t) text.size(); }
 

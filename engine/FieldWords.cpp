@@ -97,6 +97,11 @@ namespace
             if (p > 0)
                 t.stretchStarts[(size_t) p] = t.text[(size_t) p - 1] == blank ? p : t.stretchStarts[(size_t) p - 1];
         }
+
+        t.nextNonBlank.assign ((size_t) L + 1, L);
+
+        for (int32_t p = L - 1; p >= 0; --p)
+            t.nextNonBlank[(size_t) p] = t.text[(size_t) p] != blank ? p : t.nextNonBlank[(size_t) p + 1];
     }
 } // namespace
 

@@ -26,6 +26,19 @@ struct RobotArpStep
     double velocity = 0.85;
 };
 
+/** One unit the robot can say: a view of its phonemes (count 0: nothing to say) and the text
+    positions [first, end) it stands for. Points into the field text or the spoken-name table.
+*/
+struct RobotUnit
+{
+    const Phoneme* phonemes = nullptr;
+    int32_t count = 0;
+    int32_t first = -1;
+    int32_t end = -1;
+
+    bool isEmpty() const noexcept { return count <= 0; }
+};
+
 /** What the robot conductor remembers between chunks: its place in the song, the voice slots,
     the arpeggio steps and the read-on position. Owned by the engine; audio thread only.
 */
@@ -36,6 +49,7 @@ struct RobotConductorState
     static constexpr size_t joinListCapacity = 128;
     static constexpr double noTime = -1e30;
     static constexpr int64_t longAgo = -1000000;
+    static constexpr int maxHeldRipples = 32;
 
     /** Reserves the join lists; called when the engine prepares (allocates). */
     void reserveLists();

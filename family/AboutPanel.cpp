@@ -33,6 +33,13 @@ struct ColumnCursor
 };
 } // namespace
 
+bool isPlainEscape (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    return key.getKeyCode() == juce::KeyPress::escapeKey
+        && ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isCommandDown() || mods.isAltDown());
+}
+
 AboutPanel::AboutPanel (const Theme& themeToUse, AboutInfo infoToShow)
     : theme (&themeToUse),
       info (std::move (infoToShow))
@@ -218,10 +225,7 @@ void AboutPanel::mouseUp (const juce::MouseEvent& e)
 
 bool AboutPanel::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || mods.isShiftDown() || mods.isCtrlDown() || mods.isCommandDown()
-        || mods.isAltDown() || onClose == nullptr)
+    if (! isPlainEscape (key) || onClose == nullptr)
         return false;
 
     onClose();

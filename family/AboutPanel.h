@@ -8,6 +8,9 @@
 
 namespace qev::family
 {
+/** Escape with none of Shift, Ctrl (Command) and Alt: the key that closes a card. */
+bool isPlainEscape (const juce::KeyPress& key);
+
 /** What the About card shows, filled by the product. Empty texts are left out. */
 struct AboutInfo
 {

@@ -43,6 +43,7 @@ public:
 
     InfoStrip& getInfoStrip() noexcept { return strip; }
     SizeButton& getSizeButton() noexcept { return sizeButton; }
+    const SizeButton& getSizeButton() const noexcept { return sizeButton; }
 
 private:
     const Theme* theme;

@@ -43,6 +43,7 @@ public:
 
     // The product places its own widgets against these and replaces the pill's help.
     PresetPill& getPresetPill() noexcept { return pill; }
+    PresetPill& getPill() noexcept { return pill; }
     InfoButton& getInfoButton() noexcept { return infoButton; }
 
     static constexpr float wordmarkWidth = 115.92296f;

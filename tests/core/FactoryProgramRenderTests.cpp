@@ -122,10 +122,13 @@ TEST (FactoryProgramRender, EveryProgramIsAudibleFiniteAndBelowFullScale)
         EXPECT_LT (heard.peakDb, -3.0) << "reaches full scale";
         EXPECT_EQ (heard.clipped, 0);
 
-        // A robot that says the text silences the characters, and a singing robot drives its own
-        // reads: those programs are heard once the robot speaks, and judged then.
+        // A robot program is heard through its robot, whose levels are its own: here it only has
+        // to be heard at all.
         if (robotChosen)
+        {
+            EXPECT_GT (heard.peakDb, -60.0) << "(robot) is inaudible";
             continue;
+        }
 
         EXPECT_GT (heard.rmsDb, -45.0) << "too quiet to hear over the rest of the bank";
 

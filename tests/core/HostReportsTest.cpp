@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace ProcessorTest;
 using quilloxtest::renderBlock;
 using quilloxtest::setPlain;
@@ -54,6 +56,35 @@ TEST (HostReports, LatencyFollowsTheRobotTimingAndIsReportedOnlyWhenItChanges)
         EXPECT_EQ (p.processor->getLatencySamples(), c.expectedLatency) << c.from << " -> " << c.to;
         EXPECT_EQ (p.host.countLatencyReports(), c.expectedLatencyReports) << c.from << " -> " << c.to;
     }
+}
+
+TEST (HostReports, TimingAutomatedOnTheAudioThreadIsReportedFromTheMessageThread)
+{
+    struct ThreadRecordingHost : RecordingHost
+    {
+        void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
+        {
+            onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+            RecordingHost::audioProcessorChanged (p, details);
+        }
+
+        bool onMessageThread = true;
+    };
+
+    PreparedProcessor p;
+    runMessageLoopBriefly();
+    ThreadRecordingHost host;
+    p.processor->addListener (&host);
+
+    std::thread ([&] { setPlain (*p.processor, "robotTiming", (float) singEarly); }).join();
+
+    for (int wait = 0; wait < 20 && host.countLatencyReports() == 0; ++wait)
+        runMessageLoopBriefly();
+
+    p.processor->removeListener (&host);
+    EXPECT_EQ (p.processor->getLatencySamples(), 5760);
+    EXPECT_EQ (host.countLatencyReports(), 1);
+    EXPECT_TRUE (host.onMessageThread);
 }
 
 TEST (HostReports, PrepareAppliesTheLatencyForTheNewRateAtOnce)
@@ -129,4 +160,19 @@ TEST (HostReports, AnEmptyTextIsStoredLikeAnyOther)
 
     renderBlock (*p.processor, 512);   // the engine renders on with it
     EXPECT_EQ (p.processor->getEngine().field.text->text, U".");
+}
+
+TEST (HostReports, TheKeepTextSwitchIsReportedAsAStateChange)
+{
+    ReportingProcessor p;
+    runMessageLoopBriefly();
+    p.host.reports.clear();
+
+    p.processor->setKeepText (true);
+    runMessageLoopBriefly();
+
+    EXPECT_TRUE (p.processor->getKeepText());
+    ASSERT_EQ (p.host.reports.size(), 1u);
+    EXPECT_TRUE (p.host.reports[0].nonParameterStateChanged);
+    EXPECT_FALSE (p.host.reports[0].programChanged);
 }

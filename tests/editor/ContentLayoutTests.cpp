@@ -126,7 +126,7 @@ TEST_F (ContentPanel, GroupsHoldTheirParametersInOrderWithTheirHelp)
             EXPECT_EQ (slot.getProperties()["qevHelpName"].toString(), slot.getName());
             EXPECT_TRUE (slot.getProperties()["qevHelpDescription"].toString().isNotEmpty());
 
-            if (auto* knob = dynamic_cast<PlovisUI::KnobSlot*> (&slot))
+            if (auto* knob = dynamic_cast<PlovisUI::Knob*> (&slot))
             {
                 if (knob->accented) accented.add (ids[g][i]);
                 if (knob->bipolar) bipolar.add (ids[g][i]);
@@ -141,7 +141,7 @@ TEST_F (ContentPanel, GroupsHoldTheirParametersInOrderWithTheirHelp)
     EXPECT_TRUE (content->modWheelRow.isBoxed());
     EXPECT_EQ (content->fieldView.getProperties()["qevHelpName"].toString(), "The Field");
 
-    auto* speed = dynamic_cast<PlovisUI::RowSlot*> (content->groups[0][1].get());
+    auto* speed = dynamic_cast<PlovisUI::ParamRow*> (content->groups[0][1].get());
     EXPECT_EQ (speed->choiceOrder, (std::vector<int> { 8, 7, 6, 0, 1, 2, 3, 4, 5 }));
 }
 
@@ -151,7 +151,7 @@ TEST_F (ContentPanel, ValueColumnsLineUpAgainAfterAFontChange)
     {
         int widest = 0;
         for (auto& control : content->groups[(size_t) group])
-            if (auto* row = dynamic_cast<PlovisUI::RowSlot*> (control.get()); row->isChoice())
+            if (auto* row = dynamic_cast<PlovisUI::ParamRow*> (control.get()); row->isChoice())
                 widest = std::max (widest, row->measureValueWidth (PlovisUI::getDisplayFont (11.5f)) + 8);
         return widest;
     };
@@ -161,7 +161,7 @@ TEST_F (ContentPanel, ValueColumnsLineUpAgainAfterAFontChange)
         {
             EXPECT_GT (expectedWidth (g), 8) << when;
             for (auto& control : content->groups[(size_t) g])
-                EXPECT_EQ (dynamic_cast<PlovisUI::RowSlot*> (control.get())->minValueWidth, expectedWidth (g)) << when << " group " << g;
+                EXPECT_EQ (dynamic_cast<PlovisUI::ParamRow*> (control.get())->minValueWidth, expectedWidth (g)) << when << " group " << g;
         }
     };
 

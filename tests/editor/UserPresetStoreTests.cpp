@@ -98,6 +98,15 @@ TEST_F (UserPresetStore, EveryNameAUserMightTypeRoundTripsThroughItsFile)
                folder().findChildFiles (juce::File::findFiles, false).size());
 }
 
+TEST_F (UserPresetStore, ALoadedPresetIsCurrentUnderItsFilesName)
+{
+    ASSERT_TRUE (saveUserPreset ("Glass Rain", processor));
+    processor.apvts.state.setProperty ("userPreset", "", nullptr);
+
+    ASSERT_TRUE (loadUserPreset ("  Glass Rain  ", processor));
+    EXPECT_EQ (getUserPresetName (processor), "Glass Rain");
+}
+
 TEST_F (UserPresetStore, ANameWithNothingLegalInItIsRefused)
 {
     processor.apvts.state.setProperty ("userPreset", "Before", nullptr);
@@ -227,13 +236,16 @@ TEST_F (UserPresetStore, AFileThatIsMissingOrNotXmlChangesNothing)
     folder().createDirectory();
     presetFile ("Garbage").replaceWithText ("garbage, not a preset");
     presetFile ("Empty").create();
+    // Latin-1 and an overlong form: not UTF-8, so not one of our files.
+    const char broken[] = "<PLOVIS text=\"caf\xe9 \xc1\x90\"><PARAM id=\"xor\" value=\"3\"/></PLOVIS>";
+    presetFile ("Broken").replaceWithData (broken, sizeof (broken) - 1);
 
     setPlain (processor, "xor", 11.0f);
     processor.setText ("kept");
     processor.apvts.state.setProperty ("userPreset", "Before", nullptr);
     const auto before = processor.apvts.copyState().toXmlString();
 
-    for (const juce::String name : { "Garbage", "Empty", "Missing" })
+    for (const juce::String name : { "Garbage", "Empty", "Missing", "Broken" })
     {
         SCOPED_TRACE (name);
         EXPECT_FALSE (loadUserPreset (name, processor));

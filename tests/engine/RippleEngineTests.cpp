@@ -193,10 +193,12 @@ TEST (RippleRobot, SpeakableUnitsAreSyllablesLettersOrCharactersByMode)
     }
 }
 
-// In natural timing a read waits for the robot's word; the ripple's end still comes after it.
+// In natural timing a read the robot does not say waits for the robot's word; the ripple's end
+// still comes after it.
 TEST (RippleRobot, ARippleEndsNoEarlierThanItsLastReadHeldBackForTheRobot)
 {
     ReadingEngine e;
+    e.engine->field.text = e.engine->field.setText ("#%&");
     e.engine->settings.robot = 1;
     e.engine->settings.robotNatural = true;
     e.engine->settings.robotSays = 2;

@@ -1,5 +1,6 @@
 #include "family/AboutPanel.h"
 #include "family/FamilyFonts.h"
+#include "ProductTheme.h"
 #include "support/SimulatedMouse.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,6 @@ AboutInfo productInfo()
 
 struct AboutFixture : ::testing::Test
 {
-    AboutFixture()
-    {
-        theme.text = juce::Colour (0xfff3f3ef);
-        theme.dimText = juce::Colour (0xff8e8e96);
-        theme.accent = juce::Colour (0xff72e0a4);
-        theme.surface = juce::Colour (0xff0d0d0f);
-        theme.rule = juce::Colour (0xff1e1e22);
-    }
-
     std::unique_ptr<AboutPanel> make (AboutInfo info)
     {
         auto panel = std::make_unique<AboutPanel> (theme, std::move (info));
@@ -43,7 +35,7 @@ struct AboutFixture : ::testing::Test
         p.mouseUp (mouseAt (p, at, {}, pressedAt));
     }
 
-    qev::family::Theme theme;
+    qev::family::Theme theme = familytest::productTheme();
     int closes = 0;
     std::vector<juce::String> opened;
 };

@@ -1,4 +1,5 @@
 #include "family/Footer.h"
+#include "ProductTheme.h"
 #include "support/FamilySettingsHome.h"
 #include "support/SimulatedMouse.h"
 
@@ -13,10 +14,6 @@ struct FooterFixture : ::testing::Test
     FooterFixture()
     {
         testsupport::resetFamilySettings();
-        theme.text = juce::Colour (0xfff3f3ef);
-        theme.dimText = juce::Colour (0xff8e8e96);
-        theme.rule = juce::Colour (0xff1e1e22);
-        theme.raisedRule = juce::Colour (0xff1e1e22);
     }
 
     ~FooterFixture() override
@@ -41,7 +38,7 @@ struct FooterFixture : ::testing::Test
         return best;
     }
 
-    qev::family::Theme theme;
+    qev::family::Theme theme = familytest::productTheme();
     juce::Component root;
     std::unique_ptr<Footer> footer;
 };

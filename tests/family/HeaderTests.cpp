@@ -1,4 +1,5 @@
 #include "family/Header.h"
+#include "ProductTheme.h"
 #include "support/SimulatedMouse.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,6 @@ using qev::family::Header;
 using qev::family::PresetPill;
 using qev::family::PresetPillCallbacks;
 using testsupport::mouseAt;
-
-// The product's colours, so that painted checks read the values the editor shows.
-qev::family::Theme productTheme()
-{
-    qev::family::Theme t;
-    t.background = juce::Colour (0xff060607);
-    t.surface = juce::Colour (0xff0d0d0f);
-    t.rule = juce::Colour (0xff1e1e22);
-    t.text = juce::Colour (0xfff3f3ef);
-    t.dimText = juce::Colour (0xff8e8e96);
-    t.accent = juce::Colour (0xff72e0a4);
-    t.raisedSurface = juce::Colour (0xff0d0d0f);
-    t.raisedRule = juce::Colour (0xff1e1e22);
-    return t;
-}
 
 // A stand-in preset list: steps move through three named programs.
 struct PresetSpy
@@ -57,7 +43,7 @@ struct HeaderFixture : ::testing::Test
 
     void pressPill (float x) { pill().mouseDown (mouseAt (pill(), { x, 17.0f }, juce::ModifierKeys::leftButtonModifier)); }
 
-    qev::family::Theme theme = productTheme();
+    qev::family::Theme theme = familytest::productTheme();
     PresetSpy spy;
     Header header { theme, "QUILLOX", "Type it. Play it.", spy.callbacks() };
 };

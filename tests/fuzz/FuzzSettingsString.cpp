@@ -1,4 +1,5 @@
 #include "core/PresetRecord.h"
+#include "core/Utf8Check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +8,7 @@
 // Only the program's own strings are parsed, and they are valid UTF-8, so other bytes are skipped.
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) size))
+    if (! Plovis::isWellFormedUtf8 (reinterpret_cast<const char*> (data), size))
         return 0;
 
     const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);

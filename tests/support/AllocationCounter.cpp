@@ -20,7 +20,39 @@ namespace
 
         throw std::bad_alloc();
     }
+
+    void* allocateAligned (std::size_t size, std::align_val_t alignment)
+    {
+        if (countingDepth > 0)
+            ++allocationsOnThisThread;
+
+        const auto a = (std::size_t) alignment;
+        const auto rounded = (size + a - 1) / a * a;
+
+        if (void* p = std::aligned_alloc (a, rounded == 0 ? a : rounded))
+            return p;
+
+        throw std::bad_alloc();
+    }
 } // namespace
+
+// Every form is replaced, so that no allocation meets a deallocation from another allocator.
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return allocate (size); } catch (...) { return nullptr; }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return allocate (size); } catch (...) { return nullptr; }
+}
+void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
