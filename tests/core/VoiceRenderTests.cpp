@@ -24,7 +24,7 @@ constexpr const char* voiceNames[] = { "Digital", "Glass", "Pluck", "Warm", "Sof
 // Choice indices of the parameters set here.
 constexpr int freeTiming = 0, lockToBeat = 1;
 constexpr int stepEighth = 0, stepBar = 8;
-constexpr int scaleMajor = 3, scaleMachine = 4, scaleOneNote = 5;
+constexpr int scaleMachine = 4, scaleOneNote = 5;
 constexpr int padFromTheText = 0, padWarm = 1;
 
 double noteHz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
