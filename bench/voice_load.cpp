@@ -100,8 +100,8 @@ void renderPerformance (benchmark::State& state)
     state.counters["pad notes"] = padNotes / iterations;
     static const char* const voices[] = { "Digital", "Glass", "Pluck", "Warm", "Soft", "Felt piano", "Music box", "Harp", "Hum" };
     // Under "Digital" the default text's lower-case letters are beeps; flipped, falls or chirps.
-    const std::string sounds220 = voice != 0 ? voices[voice] : (flip == 224 ? "chirps" : (flip == 192 ? "falls" : "beeps"));
-    state.SetLabel (heaviest ? "heaviest: " + sounds220 + " at the sound cap, the pad notes at theirs, every effect"
+    const std::string heavySounds = voice != 0 ? voices[voice] : (flip == 224 ? "chirps" : (flip == 192 ? "falls" : "beeps"));
+    state.SetLabel (heaviest ? "heaviest: " + heavySounds + " read as fast as they go, the pad notes at their cap, every effect"
                              : "typical: default program, a chord");
 }
 } // namespace

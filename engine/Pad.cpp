@@ -108,7 +108,7 @@ void SoundEngine::renderPad (float* left, float* right, int n)
         const double down = p.frequency * detuneDown / sr;
         const double g = padLevel * p.level;
         // The warm pad's sub-octave sine, by rotation rather than a sine per sample.
-        Phasor sub (twoPi * p.subPhase, padWarm ? twoPi * down / 2.0 : 0.0);
+        Phasor sub = padWarm ? Phasor (twoPi * p.subPhase, twoPi * down / 2.0) : Phasor();
 
         for (int i = 0; i < n; ++i)
         {

@@ -10,6 +10,9 @@ namespace Plovis
     from the oscillator's phase, it stays within about 1e-13 of the direct sine. */
 struct Phasor
 {
+    /** Angle 0, step 0: costs nothing, for the sounds that have no use for it. */
+    Phasor() noexcept = default;
+
     Phasor (double startAngle, double step) noexcept
         : sinValue (std::sin (startAngle)), cosValue (std::cos (startAngle)), sinStep (std::sin (step)), cosStep (std::cos (step))
     {
@@ -37,7 +40,7 @@ private:
         sinValue = newSin;
     }
 
-    double sinValue, cosValue, sinStep, cosStep;
+    double sinValue = 0.0, cosValue = 1.0, sinStep = 0.0, cosStep = 1.0;
 };
 
 } // namespace Plovis

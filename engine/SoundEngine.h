@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/Sound.h"
 #include "engine/Phasor.h"
+#include "engine/Sound.h"
 #include "engine/SoundEffects.h"
-#include "engine/XorShift.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,13 +81,14 @@ private:
     void renderSound (Sound& sound, float* left, float* right, int first, int n);
     double digitalSample (Sound& sound, DigitalChunk& chunk);
     void renderNamedVoice (Sound& sound, float* left, float* right, int first, int n);
+    template <int32_t kind>
+    void renderNamedVoiceOf (Sound& sound, float* left, float* right, int first, int n);
     void setupNamedVoice (Sound& sound, VoiceBuffer& buffer, double decayScale);
     void addPartial (VoiceBuffer& buffer, double frequency, double amplitude, double decaySeconds, double fastShare);
     void renderPad (float* left, float* right, int n);
     void alignForLatency (float* left, float* right, int n);
     void clearAlignLines();
-    /** White noise in [-1, 1) from the shared random state; inline, it runs per sample in several voices. */
-    double noise() noexcept { return 2.0 * xorshiftUniform (*random) - 1.0; }
+    double noise();
 
     std::vector<float> cleanBus;
     double sampleRate = 48000.0;

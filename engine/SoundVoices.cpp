@@ -77,7 +77,7 @@ void SoundEngine::renderSound (Sound& s, float* left, float* right, int first, i
     const bool chirp = s.kind == SoundKind::chirp;
     const double modulatorIncrement = chirp ? 3.01 * s.frequency / sampleRate : 0.0;
     const bool falls = s.kind == SoundKind::fall, sweeps = falls || s.kind == SoundKind::rise;
-    DigitalChunk chunk { Phasor (chirp ? twoPi * (s.phase2 + modulatorIncrement) : 0.0, twoPi * modulatorIncrement),
+    DigitalChunk chunk { chirp ? Phasor (twoPi * (s.phase2 + modulatorIncrement), twoPi * modulatorIncrement) : Phasor(),
                          chirp ? std::exp (-s.age / (0.035 * sampleRate)) : 0.0,
                          chirp ? std::exp (-1.0 / (0.035 * sampleRate)) : 0.0,
                          sweeps ? std::pow (4.0, falls ? 1.0 - s.age / length : s.age / length) : 1.0,
@@ -166,7 +166,10 @@ double SoundEngine::digitalSample (Sound& s, DigitalChunk& chunk)
 }
 
 //==============================================================================
-void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int first, int n)
+// One loop per kind: each is compiled on its own, without the per-sample choice of kind and
+// without the state the other kinds carry through the loop.
+template <int32_t kind>
+void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int first, int n)
 {
     const double sr = sampleRate;
     const double f = s.frequency;
@@ -176,14 +179,14 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
     const int endFade = (int) std::floor (0.03 * sr + 0.5);
     VoiceBuffer* buffer = s.bufferIndex >= 0 ? &voiceBuffers[(size_t) s.bufferIndex] : nullptr;
     // The hum's 3.8 Hz vibrato, sin (2π × 3.8 × age / sr), by rotation from this chunk's first sample.
-    const bool hum = s.kind == SoundKind::hum;
-    const double vibratoStep = hum ? twoPi * 3.8 / sr : 0.0;
-    Phasor vibrato (vibratoStep * s.age, vibratoStep);
+    const bool hum = kind == SoundKind::hum;
+    const double vibratoStep = twoPi * 3.8 / sr;
+    Phasor vibrato = hum ? Phasor (vibratoStep * s.age, vibratoStep) : Phasor();
     // The main sine, sin (2π × phase), of "Soft", "Warm" (its sub-octave) and "Hum" (whose vibrato
     // only bends each step a little), likewise.
-    const bool sine = hum || s.kind == SoundKind::soft || s.kind == SoundKind::warm;
-    const double sineIncrement = s.kind == SoundKind::warm ? f / (2.0 * sr) : increment;
-    Phasor mainSine (sine ? twoPi * s.phase : 0.0, sine ? twoPi * sineIncrement : 0.0);
+    const bool sine = hum || kind == SoundKind::soft || kind == SoundKind::warm;
+    const double sineIncrement = kind == SoundKind::warm ? f / (2.0 * sr) : increment;
+    Phasor mainSine = sine ? Phasor (twoPi * s.phase, twoPi * sineIncrement) : Phasor();
 
     for (int i = first; i < n && s.age < s.lengthSamples; ++i)
     {
@@ -191,7 +194,7 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
         const bool refresh = (j % 16) == 0;
         double x = 0.0, clean = 0.0, e = 1.0;
 
-        switch (s.kind)
+        switch (kind)
         {
             case SoundKind::glass:
             {
@@ -271,7 +274,7 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                     x += b.burstState2 * b.burstAmplitude;
                     b.burstAmplitude *= b.burstDecay;
                 }
-                if (s.kind == SoundKind::feltPiano)
+                if (kind == SoundKind::feltPiano)
                 {
                     if (refresh)
                     {
@@ -363,7 +366,7 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                 break;
         }
 
-        if (s.kind != SoundKind::glass)
+        if (kind != SoundKind::glass)
             s.filterEnvelope *= s.filterDecay;
         s.amplitudeEnvelope *= s.amplitudeDecay;
 
@@ -389,6 +392,24 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
             cleanBus[(size_t) i] += (float) (clean * e * s.gain * s.releaseGain);
 
         ++s.age;
+    }
+}
+
+void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int first, int n)
+{
+    switch (s.kind)
+    {
+        case SoundKind::glass:     renderNamedVoiceOf<SoundKind::glass> (s, left, right, first, n); break;
+        case SoundKind::pluck:     renderNamedVoiceOf<SoundKind::pluck> (s, left, right, first, n); break;
+        case SoundKind::warm:      renderNamedVoiceOf<SoundKind::warm> (s, left, right, first, n); break;
+        case SoundKind::soft:      renderNamedVoiceOf<SoundKind::soft> (s, left, right, first, n); break;
+        case SoundKind::feltPiano: renderNamedVoiceOf<SoundKind::feltPiano> (s, left, right, first, n); break;
+        case SoundKind::musicBox:  renderNamedVoiceOf<SoundKind::musicBox> (s, left, right, first, n); break;
+        case SoundKind::harp:      renderNamedVoiceOf<SoundKind::harp> (s, left, right, first, n); break;
+        case SoundKind::hum:       renderNamedVoiceOf<SoundKind::hum> (s, left, right, first, n); break;
+        case SoundKind::sawBass:   renderNamedVoiceOf<SoundKind::sawBass> (s, left, right, first, n); break;
+        case SoundKind::metalBass: renderNamedVoiceOf<SoundKind::metalBass> (s, left, right, first, n); break;
+        default:                   break;
     }
 }
 
