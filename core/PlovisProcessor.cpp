@@ -22,6 +22,7 @@ namespace
     constexpr double defaultSampleRate = 44100.0;
     constexpr float quietPeak = 0.0005f;
     constexpr double meterTimeConstantSeconds = 0.3;
+    constexpr int reportPollIntervalMs = 20;
 } // namespace
 
 PlovisProcessor::PlovisProcessor()
@@ -47,14 +48,16 @@ PlovisProcessor::PlovisProcessor()
         switchParams[i] = dynamic_cast<qev::SnappedBool*> (apvts.getParameter (switchParamIds[i]));
 
     engine.prepare (defaultSampleRate);
-    Plovis::loadPronouncingDictionaryOnce();
+    dictionaryLoad.wait();
     applyTextToEngine (getText());
     triggerAsyncUpdate();
+    startTimer (reportPollIntervalMs);
 }
 
 PlovisProcessor::~PlovisProcessor()
 {
     // A host may destroy us off the message thread; no report may run on members being destroyed.
+    stopTimer();
     cancelPendingUpdate();
     apvts.removeParameterListener ("robotTiming", this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DictionaryLoading.h"
 #include "core/FactoryBank.h"
 #include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
@@ -17,13 +18,19 @@
 
     The host's audio thread calls processBlock, which holds engineLock for the whole block; the
     message thread builds it, asks for its editor, programs and state, and sets the text. Values
-    shared without the lock are atomics.
+    shared without the lock are atomics; a parameter change on another thread raises a flag that
+    a message-thread timer polls, so that no host report is posted from the audio thread.
 */
 class PlovisProcessor : public juce::AudioProcessor,
                         public Plovis::ReadListener,
                         private juce::AsyncUpdater,
+                        private juce::Timer,
                         private juce::AudioProcessorValueTreeState::Listener
 {
+    // The first member: the first processor in a process loads the dictionary while its other
+    // members are built.
+    Plovis::DictionaryLoadInBackground dictionaryLoad;
+
 public:
     PlovisProcessor();
     ~PlovisProcessor() override;
@@ -114,6 +121,7 @@ public:
 private:
     //==============================================================================
     void handleAsyncUpdate() override;
+    void timerCallback() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void applyTextToEngine (const juce::String& text);

@@ -66,7 +66,19 @@ int PlovisProcessor::computeLatencySamples() const
 void PlovisProcessor::parameterChanged (const juce::String&, float)
 {
     latencyCheckPending = true;
-    triggerAsyncUpdate();
+
+    // A host automating the timing calls this on its audio thread, where posting the update
+    // would lock the message queue; the timer below takes the flag up on the message thread.
+    // (This check reads the thread ids without the lock that isThisTheMessageThread takes.)
+    if (auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+        messages != nullptr && messages->currentThreadHasLockedMessageManager())
+        triggerAsyncUpdate();
+}
+
+void PlovisProcessor::timerCallback()
+{
+    if (latencyCheckPending.load())
+        triggerAsyncUpdate();
 }
 
 void PlovisProcessor::handleAsyncUpdate()

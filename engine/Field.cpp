@@ -86,11 +86,12 @@ void Field::setSize (double width, double newHeight)
     height = newHeight;
     cellCount = columns * rows;
 
+    const auto offsets = sortOffsetsByDistance();
     nearestOrders.clear();
     nearestOrders.reserve ((size_t) columns);
 
     for (int32_t c = 0; c < columns; ++c)
-        nearestOrders.push_back (buildNearestOrder (c));
+        nearestOrders.push_back (buildNearestOrder (c, offsets));
 
     text = layoutText (text != nullptr ? text->text : std::u32string (U"."));
 }
@@ -127,27 +128,55 @@ std::unique_ptr<FieldText> Field::layoutText (const std::u32string& codePoints) 
     return laidOut;
 }
 
-ReadingOrder Field::buildNearestOrder (int32_t column) const
+std::vector<Field::Offset> Field::sortOffsetsByDistance() const
 {
-    std::vector<float> distanceOfCell ((size_t) cellCount);
+    std::vector<Offset> offsets;
+    offsets.reserve ((size_t) (rows * (2 * columns - 1)));
 
-    for (int32_t i = 0; i < cellCount; ++i)
+    for (int32_t row = 0; row < rows; ++row)
     {
-        // Left of the start counts as a hair farther, so at equal distance the right cell leads.
-        const bool leftOfStart = i % columns < column;
-        distanceOfCell[(size_t) i] = (float) (distanceFromStart (column, i) + (leftOfStart ? 0.01 : 0.0));
+        for (int32_t across = 1 - columns; across < columns; ++across)
+        {
+            // Left of the start counts as a hair farther, so at equal distance the right cell leads.
+            const double distance = distanceFromStart (across, row) + (across < 0 ? 0.01 : 0.0);
+            offsets.push_back ({ (float) distance, row, across });
+        }
     }
 
+    // Equal distances keep the cells' own order, which from any one column is row, then across.
+    std::sort (offsets.begin(), offsets.end(), [] (const Offset& a, const Offset& b)
+    {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+
+        return a.row != b.row ? a.row < b.row : a.across < b.across;
+    });
+
+    return offsets;
+}
+
+ReadingOrder Field::buildNearestOrder (int32_t column) const
+{
+    return buildNearestOrder (column, sortOffsetsByDistance());
+}
+
+ReadingOrder Field::buildNearestOrder (int32_t column, const std::vector<Offset>& offsets) const
+{
+    // Every column walks the same offsets in the same order, keeping those that land on the field.
     ReadingOrder order;
-    order.cells.resize ((size_t) cellCount);
-    std::iota (order.cells.begin(), order.cells.end(), 0);
-    std::stable_sort (order.cells.begin(), order.cells.end(),
-                      [&] (int32_t a, int32_t b) { return distanceOfCell[(size_t) a] < distanceOfCell[(size_t) b]; });
+    order.cells.reserve ((size_t) cellCount);
+    order.distances.reserve ((size_t) cellCount);
 
-    order.distances.resize ((size_t) cellCount);
+    for (const auto& offset : offsets)
+    {
+        const int32_t x = column + offset.across;
 
-    for (size_t j = 0; j < (size_t) cellCount; ++j)
-        order.distances[j] = distanceOfCell[(size_t) order.cells[j]];
+        if (x >= 0 && x < columns)
+        {
+            order.cells.push_back (offset.row * columns + x);
+            order.distances.push_back (offset.distance);
+        }
+    }
 
     // Each gap against the mean of the gaps around it (gap 0 never enters a mean).
     std::vector<double> gap ((size_t) cellCount, 0.0);
@@ -155,19 +184,29 @@ ReadingOrder Field::buildNearestOrder (int32_t column) const
     for (size_t j = 1; j < (size_t) cellCount; ++j)
         gap[j] = (double) order.distances[j] - (double) order.distances[j - 1];
 
-    order.levels.resize ((size_t) cellCount);
+    // The windows that reach an end are summed one at a time; the full ones between are summed
+    // term by term across all of them at once, which adds each window's terms in the same order.
+    constexpr int32_t reach = 8;
     const int32_t last = cellCount - 1;
+    const int32_t firstFull = reach + 1, lastFull = last - reach;
+    std::vector<double> sum ((size_t) cellCount, 0.0);
+
+    for (int32_t j = 0; j < cellCount; ++j)
+        if (j < firstFull || j > lastFull)
+            for (int32_t k = std::max (j - reach, 1); k <= std::min (j + reach, last); ++k)
+                sum[(size_t) j] += gap[(size_t) k];
+
+    for (int32_t k = -reach; k <= reach; ++k)
+        for (int32_t j = firstFull; j <= lastFull; ++j)
+            sum[(size_t) j] += gap[(size_t) (j + k)];
+
+    order.levels.resize ((size_t) cellCount);
 
     for (int32_t j = 0; j < cellCount; ++j)
     {
-        const int32_t lo = std::max (j - 8, 1);
-        const int32_t hi = std::min (j + 8, last);
-        double sum = 0.0;
-
-        for (int32_t k = lo; k <= hi; ++k)
-            sum += gap[(size_t) k];
-
-        const double mean = hi >= lo ? sum / (hi - lo + 1) : 0.0;
+        const int32_t lo = std::max (j - reach, 1);
+        const int32_t hi = std::min (j + reach, last);
+        const double mean = hi >= lo ? sum[(size_t) j] / (hi - lo + 1) : 0.0;
         order.levels[(size_t) j] = mean > 0.000001 ? (float) (gap[(size_t) j] / mean) : 1.0f;
     }
 
@@ -178,19 +217,33 @@ ReadingOrder Field::buildTypedOrder (int32_t column, int32_t textLength) const
 {
     const int32_t positions = std::min (textLength, cellCount);
 
+    // Every cell's squared distance from the start, computed row by row: squares compare like
+    // the distances and spare a square root per candidate.
+    std::vector<double> squares ((size_t) cellCount);
+
+    for (int32_t row = 0, cell = 0; row < rows; ++row)
+    {
+        const double dy = (row + 0.5) * cellHeight - height;
+
+        for (int32_t x = 0; x < columns; ++x, ++cell)
+        {
+            const double dx = (x - column) * cellWidth;
+            squares[(size_t) cell] = dx * dx + dy * dy;
+        }
+    }
+
     ReadingOrder order;
     order.cells.reserve ((size_t) std::max (positions, 0));
     order.distances.reserve (order.cells.capacity());
 
     for (int32_t p = 0; p < positions; ++p)
     {
-        // Squares compare like the distances and spare a square root per candidate.
         int32_t bestCell = -1;
         double bestSquare = 0.0;
 
         for (int32_t i = p; i < cellCount; i += textLength)
         {
-            const double square = squaredDistanceFromStart (column, i);
+            const double square = squares[(size_t) i];
 
             if (bestCell < 0 || square < bestSquare)
             {
@@ -209,16 +262,9 @@ ReadingOrder Field::buildTypedOrder (int32_t column, int32_t textLength) const
 
 // Across by whole cells from the start column, so mirror cells are exactly as far and the tie
 // rules of both orders decide between them.
-double Field::distanceFromStart (int32_t column, int32_t cell) const noexcept
+double Field::distanceFromStart (int32_t across, int32_t row) const noexcept
 {
-    return std::hypot ((cell % columns - column) * cellWidth, (cell / columns + 0.5) * cellHeight - height);
-}
-
-double Field::squaredDistanceFromStart (int32_t column, int32_t cell) const noexcept
-{
-    const double dx = (cell % columns - column) * cellWidth;
-    const double dy = (cell / columns + 0.5) * cellHeight - height;
-    return dx * dx + dy * dy;
+    return std::hypot (across * cellWidth, (row + 0.5) * cellHeight - height);
 }
 
 double noteToFieldX (int32_t note) noexcept

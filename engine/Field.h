@@ -55,9 +55,21 @@ public:
     static constexpr double defaultHeight = fieldRows * (225.0 / 13.0);
 
 private:
-    /** From the bottom edge under a column's centre, where every reading starts, to a cell's centre. */
-    double distanceFromStart (int32_t column, int32_t cell) const noexcept;
-    double squaredDistanceFromStart (int32_t column, int32_t cell) const noexcept;
+    /** A cell as seen from a start column: its row, whole cells across (negative to the left),
+        and its distance. */
+    struct Offset
+    {
+        float distance;
+        int32_t row, across;
+    };
+
+    /** Every offset a column can see, nearest first, in the order every nearest-first walk takes them. */
+    std::vector<Offset> sortOffsetsByDistance() const;
+    ReadingOrder buildNearestOrder (int32_t column, const std::vector<Offset>& offsets) const;
+
+    /** From the bottom edge under a column's centre, where every reading starts, to the centre of
+        the cell that many columns across in that row. */
+    double distanceFromStart (int32_t across, int32_t row) const noexcept;
 };
 
 /** A MIDI note's place across the field (0..1), laid out like the 88 keys of a piano. */

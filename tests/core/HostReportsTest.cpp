@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace ProcessorTest;
 using quilloxtest::renderBlock;
 using quilloxtest::setPlain;
@@ -54,6 +56,35 @@ TEST (HostReports, LatencyFollowsTheRobotTimingAndIsReportedOnlyWhenItChanges)
         EXPECT_EQ (p.processor->getLatencySamples(), c.expectedLatency) << c.from << " -> " << c.to;
         EXPECT_EQ (p.host.countLatencyReports(), c.expectedLatencyReports) << c.from << " -> " << c.to;
     }
+}
+
+TEST (HostReports, TimingAutomatedOnTheAudioThreadIsReportedFromTheMessageThread)
+{
+    struct ThreadRecordingHost : RecordingHost
+    {
+        void audioProcessorChanged (juce::AudioProcessor* p, const ChangeDetails& details) override
+        {
+            onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+            RecordingHost::audioProcessorChanged (p, details);
+        }
+
+        bool onMessageThread = true;
+    };
+
+    PreparedProcessor p;
+    runMessageLoopBriefly();
+    ThreadRecordingHost host;
+    p.processor->addListener (&host);
+
+    std::thread ([&] { setPlain (*p.processor, "robotTiming", (float) singEarly); }).join();
+
+    for (int wait = 0; wait < 20 && host.countLatencyReports() == 0; ++wait)
+        runMessageLoopBriefly();
+
+    p.processor->removeListener (&host);
+    EXPECT_EQ (p.processor->getLatencySamples(), 5760);
+    EXPECT_EQ (host.countLatencyReports(), 1);
+    EXPECT_TRUE (host.onMessageThread);
 }
 
 TEST (HostReports, PrepareAppliesTheLatencyForTheNewRateAtOnce)
