@@ -88,11 +88,6 @@ void SoundEngine::resetKeepingTime()
     now = keptNow;
 }
 
-double SoundEngine::noise()
-{
-    return 2.0 * xorshiftUniform (*random) - 1.0;
-}
-
 //==============================================================================
 void SoundEngine::startSound (int32_t kind, double frequency, double length, double gain, double pan,
                               int32_t startOffset, double velocity, double level, double decayFactor,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/Sound.h"
+#include "engine/Phasor.h"
 #include "engine/SoundEffects.h"
+#include "engine/XorShift.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -68,15 +70,25 @@ public:
     int32_t latency = 0;
 
 private:
+    /** What the digital sounds carry through one chunk: the chirp's modulator sine and its decaying
+        index, and the pitch ratio of the sweeping "fall" and "rise" with its factor per sample. */
+    struct DigitalChunk
+    {
+        Phasor modulator;
+        double index, indexDecay;
+        double sweep, sweepStep;
+    };
+
     void renderSound (Sound& sound, float* left, float* right, int first, int n);
-    double digitalSample (Sound& sound);
+    double digitalSample (Sound& sound, DigitalChunk& chunk);
     void renderNamedVoice (Sound& sound, float* left, float* right, int first, int n);
     void setupNamedVoice (Sound& sound, VoiceBuffer& buffer, double decayScale);
     void addPartial (VoiceBuffer& buffer, double frequency, double amplitude, double decaySeconds, double fastShare);
     void renderPad (float* left, float* right, int n);
     void alignForLatency (float* left, float* right, int n);
     void clearAlignLines();
-    double noise();
+    /** White noise in [-1, 1) from the shared random state; inline, it runs per sample in several voices. */
+    double noise() noexcept { return 2.0 * xorshiftUniform (*random) - 1.0; }
 
     std::vector<float> cleanBus;
     double sampleRate = 48000.0;
