@@ -1,3 +1,4 @@
+#include "engine/Phasor.h"
 #include "engine/PolyBlep.h"
 #include "engine/SoundEngine.h"
 
@@ -106,6 +107,8 @@ void SoundEngine::renderPad (float* left, float* right, int n)
         const double up = p.frequency * detuneUp / sr;
         const double down = p.frequency * detuneDown / sr;
         const double g = padLevel * p.level;
+        // The warm pad's sub-octave sine, by rotation rather than a sine per sample.
+        Phasor sub = padWarm ? Phasor (twoPi * p.subPhase, twoPi * down / 2.0) : Phasor();
 
         for (int i = 0; i < n; ++i)
         {
@@ -117,10 +120,11 @@ void SoundEngine::renderPad (float* left, float* right, int n)
 
             if (padWarm)
             {
-                const double sub = 0.6 * std::sin (twoPi * p.subPhase);
+                const double subSine = 0.6 * sub.sine();
+                sub.advance();
                 p.subPhase = wrapPhase (p.subPhase + down / 2.0);
-                xl = 0.6 * (2.0 * p.phaseLeft - 1.0 - polyBlep (p.phaseLeft, down) + sub);
-                xr = 0.6 * (2.0 * p.phaseRight - 1.0 - polyBlep (p.phaseRight, up) + sub);
+                xl = 0.6 * (2.0 * p.phaseLeft - 1.0 - polyBlep (p.phaseLeft, down) + subSine);
+                xr = 0.6 * (2.0 * p.phaseRight - 1.0 - polyBlep (p.phaseRight, up) + subSine);
             }
             else
             {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Phasor.h"
 #include "engine/Sound.h"
 #include "engine/SoundEffects.h"
 
@@ -68,9 +69,20 @@ public:
     int32_t latency = 0;
 
 private:
+    /** What the digital sounds carry through one chunk: the chirp's modulator sine and its decaying
+        index, and the pitch ratio of the sweeping "fall" and "rise" with its factor per sample. */
+    struct DigitalChunk
+    {
+        Phasor modulator;
+        double index, indexDecay;
+        double sweep, sweepStep;
+    };
+
     void renderSound (Sound& sound, float* left, float* right, int first, int n);
-    double digitalSample (Sound& sound);
+    double digitalSample (Sound& sound, DigitalChunk& chunk);
     void renderNamedVoice (Sound& sound, float* left, float* right, int first, int n);
+    template <int32_t kind>
+    void renderNamedVoiceOf (Sound& sound, float* left, float* right, int first, int n);
     void setupNamedVoice (Sound& sound, VoiceBuffer& buffer, double decayScale);
     void addPartial (VoiceBuffer& buffer, double frequency, double amplitude, double decaySeconds, double fastShare);
     void renderPad (float* left, float* right, int n);

@@ -1,3 +1,4 @@
+#include "engine/Phasor.h"
 #include "engine/PolyBlep.h"
 #include "engine/SoundEngine.h"
 #include "engine/XorShift.h"
@@ -34,6 +35,29 @@ namespace
     {
         return 2.0 * phase - 1.0 - polyBlep (phase, increment);
     }
+
+    /** min (1, j / attackSamples), dividing only while the attack lasts. */
+    double attackRamp (int j, double attackSamples) noexcept
+    {
+        return j < attackSamples ? j / attackSamples : 1.0;
+    }
+
+    /** 2^x - 1 for |x| <= 0.02, by its series to the seventh power: as exact as pow in double precision. */
+    double exp2MinusOne (double x) noexcept
+    {
+        const double y = x * 0.6931471805599453;
+        return y * (1.0 + y * (0.5 + y * (1.0 / 6.0 + y * (1.0 / 24.0 + y * (1.0 / 120.0 + y * (1.0 / 720.0 + y / 5040.0))))));
+    }
+
+    /** 0.4 sin θ + 0.2 sin (2θ + 0.6) + 0.1 sin (3θ + 1.1), from the sine and cosine of θ. */
+    double humHarmonics (double s1, double c1) noexcept
+    {
+        const double s2 = 2.0 * s1 * c1, c2 = c1 * c1 - s1 * s1;
+        const double s3 = s1 * (3.0 - 4.0 * s1 * s1), c3 = c1 * (4.0 * c1 * c1 - 3.0);
+        constexpr double cos06 = 0.8253356149096783, sin06 = 0.5646424733950354; // of 0.6
+        constexpr double cos11 = 0.4535961214255773, sin11 = 0.8912073600614354; // of 1.1
+        return 0.4 * s1 + 0.2 * (s2 * cos06 + c2 * sin06) + 0.1 * (s3 * cos11 + c3 * sin11);
+    }
 } // namespace
 
 void SoundEngine::renderSound (Sound& s, float* left, float* right, int first, int n)
@@ -46,6 +70,18 @@ void SoundEngine::renderSound (Sound& s, float* left, float* right, int first, i
 
     const int attack = (int) std::floor (0.0015 * sampleRate + 0.5);
     const double length = (double) s.lengthSamples;
+
+    // What would cost an exponential or a sine per sample, carried through the chunk instead: the
+    // chirp's modulator (its phases advance before they sound) and the decay of its index, and the
+    // pitch sweep of "fall" (4^(1 - j/N)) and "rise" (4^(j/N)).
+    const bool chirp = s.kind == SoundKind::chirp;
+    const double modulatorIncrement = chirp ? 3.01 * s.frequency / sampleRate : 0.0;
+    const bool falls = s.kind == SoundKind::fall, sweeps = falls || s.kind == SoundKind::rise;
+    DigitalChunk chunk { chirp ? Phasor (twoPi * (s.phase2 + modulatorIncrement), twoPi * modulatorIncrement) : Phasor(),
+                         chirp ? std::exp (-s.age / (0.035 * sampleRate)) : 0.0,
+                         chirp ? std::exp (-1.0 / (0.035 * sampleRate)) : 0.0,
+                         sweeps ? std::pow (4.0, falls ? 1.0 - s.age / length : s.age / length) : 1.0,
+                         sweeps ? std::pow (4.0, (falls ? -1.0 : 1.0) / length) : 1.0 };
 
     for (int i = first; i < n && s.age < s.lengthSamples; ++i)
     {
@@ -65,14 +101,14 @@ void SoundEngine::renderSound (Sound& s, float* left, float* right, int first, i
         if (j < attack)
             envelope *= (double) j / attack;
 
-        const double x = digitalSample (s) * envelope * s.gain * s.releaseGain;
+        const double x = digitalSample (s, chunk) * envelope * s.gain * s.releaseGain;
         left[i] += (float) (x * s.gainLeft);
         right[i] += (float) (x * s.gainRight);
         ++s.age;
     }
 }
 
-double SoundEngine::digitalSample (Sound& s)
+double SoundEngine::digitalSample (Sound& s, DigitalChunk& chunk)
 {
     const double sr = sampleRate;
     const double f = s.frequency;
@@ -100,11 +136,17 @@ double SoundEngine::digitalSample (Sound& s)
             s.phase = wrapPhase (s.phase + std::pow (2.0, 0.42 * std::exp (-j / (0.006 * sr))) * f / sr);
             return 0.7 * (4.0 * std::abs (s.phase - 0.5) - 1.0);
         case SoundKind::chirp:
+        {
             s.phase = wrapPhase (s.phase + f / sr);
             s.phase2 = wrapPhase (s.phase2 + 3.01 * f / sr);
-            return 0.5 * std::sin (twoPi * s.phase + 4.0 * std::exp (-j / (0.035 * sr)) * std::sin (twoPi * s.phase2));
+            const double x = 0.5 * std::sin (twoPi * s.phase + 4.0 * chunk.index * chunk.modulator.sine());
+            chunk.modulator.advance();
+            chunk.index *= chunk.indexDecay;
+            return x;
+        }
         case SoundKind::fall:
-            s.phase = wrapPhase (s.phase + std::min (0.45 * sr, std::pow (4.0, 1.0 - (double) j / s.lengthSamples) * f) / sr);
+            s.phase = wrapPhase (s.phase + std::min (0.45 * sr, chunk.sweep * f) / sr);
+            chunk.sweep *= chunk.sweepStep;
             return 0.6 * std::sin (twoPi * s.phase);
         case SoundKind::staticNoise:
             s.holdPhase += 2.0 * f / sr;
@@ -115,7 +157,8 @@ double SoundEngine::digitalSample (Sound& s)
             }
             return s.heldValue;
         case SoundKind::rise:
-            s.phase = wrapPhase (s.phase + std::min (0.45 * sr, std::pow (4.0, (double) j / s.lengthSamples) * f / 2.0) / sr);
+            s.phase = wrapPhase (s.phase + std::min (0.45 * sr, chunk.sweep * f / 2.0) / sr);
+            chunk.sweep *= chunk.sweepStep;
             return 0.6 * std::sin (twoPi * s.phase);
         default:
             return 0.0;
@@ -123,7 +166,10 @@ double SoundEngine::digitalSample (Sound& s)
 }
 
 //==============================================================================
-void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int first, int n)
+// One loop per kind: each is compiled on its own, without the per-sample choice of kind and
+// without the state the other kinds carry through the loop.
+template <int32_t kind>
+void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int first, int n)
 {
     const double sr = sampleRate;
     const double f = s.frequency;
@@ -132,6 +178,15 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
     const double increment = f / sr;
     const int endFade = (int) std::floor (0.03 * sr + 0.5);
     VoiceBuffer* buffer = s.bufferIndex >= 0 ? &voiceBuffers[(size_t) s.bufferIndex] : nullptr;
+    // The hum's 3.8 Hz vibrato, sin (2π × 3.8 × age / sr), by rotation from this chunk's first sample.
+    const bool hum = kind == SoundKind::hum;
+    const double vibratoStep = twoPi * 3.8 / sr;
+    Phasor vibrato = hum ? Phasor (vibratoStep * s.age, vibratoStep) : Phasor();
+    // The main sine, sin (2π × phase), of "Soft", "Warm" (its sub-octave) and "Hum" (whose vibrato
+    // only bends each step a little), likewise.
+    const bool sine = hum || kind == SoundKind::soft || kind == SoundKind::warm;
+    const double sineIncrement = kind == SoundKind::warm ? f / (2.0 * sr) : increment;
+    Phasor mainSine = sine ? Phasor (twoPi * s.phase, twoPi * sineIncrement) : Phasor();
 
     for (int i = first; i < n && s.age < s.lengthSamples; ++i)
     {
@@ -139,7 +194,7 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
         const bool refresh = (j % 16) == 0;
         double x = 0.0, clean = 0.0, e = 1.0;
 
-        switch (s.kind)
+        switch (kind)
         {
             case SoundKind::glass:
             {
@@ -155,7 +210,7 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                 s.noiseState += (noise() - s.noiseState) * s.noiseLowPass;
                 x += 0.25 * s.filterEnvelope * s.filterEnvelope * s.noiseState;
                 s.filterEnvelope *= s.filterDecay;
-                e = std::min (1.0, j / 96.0);
+                e = attackRamp (j, 96.0);
                 break;
             }
             case SoundKind::pluck:
@@ -171,15 +226,16 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                 s.filter2 += (s.filter1 - s.filter2) * s.smoothing;
                 s.filter3 += (s.filter2 - s.filter3) * s.smoothing;
                 x = s.filter3;
-                e = std::min (1.0, j / 96.0) * s.amplitudeEnvelope;
+                e = attackRamp (j, 96.0) * s.amplitudeEnvelope;
                 break;
             }
             case SoundKind::warm:
             {
                 const double i1 = f * 0.99539 / sr, i2 = increment, i3 = f * 1.00463 / sr;
-                const double y = 0.3 * std::sin (twoPi * s.phase)
+                const double y = 0.3 * mainSine.sine()
                                + 0.16 * (saw (s.sawPhase1, i1) + saw (s.sawPhase2, i2) + saw (s.sawPhase3, i3));
                 s.phase = wrapPhase (s.phase + f / (2.0 * sr));
+                mainSine.advance();
                 s.sawPhase1 = wrapPhase (s.sawPhase1 + i1);
                 s.sawPhase2 = wrapPhase (s.sawPhase2 + i2);
                 s.sawPhase3 = wrapPhase (s.sawPhase3 + i3);
@@ -191,13 +247,14 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                 s.filter1 += (y - s.filter1) * s.smoothing;
                 s.filter2 += (s.filter1 - s.filter2) * s.smoothing;
                 x = s.filter2;
-                e = std::min (1.0, j / (0.02 * sr)) * s.amplitudeEnvelope;
+                e = attackRamp (j, 0.02 * sr) * s.amplitudeEnvelope;
                 break;
             }
             case SoundKind::soft:
-                x = 0.5 * (std::sin (twoPi * s.phase) + 0.12 * std::sin (2.0 * twoPi * s.phase));
+                x = 0.5 * (mainSine.sine() + 0.12 * 2.0 * mainSine.sine() * mainSine.cosine());
                 s.phase = wrapPhase (s.phase + increment);
-                e = std::min (1.0, j / (0.05 * sr)) * s.amplitudeEnvelope;
+                mainSine.advance();
+                e = attackRamp (j, 0.05 * sr) * s.amplitudeEnvelope;
                 break;
             case SoundKind::feltPiano:
             case SoundKind::musicBox:
@@ -217,7 +274,7 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                     x += b.burstState2 * b.burstAmplitude;
                     b.burstAmplitude *= b.burstDecay;
                 }
-                if (s.kind == SoundKind::feltPiano)
+                if (kind == SoundKind::feltPiano)
                 {
                     if (refresh)
                     {
@@ -228,7 +285,7 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                     s.filter2 += (s.filter1 - s.filter2) * s.smoothing;
                     x = s.filter2;
                 }
-                e = std::min (1.0, j / 48.0);
+                e = attackRamp (j, 48.0);
                 break;
             }
             case SoundKind::harp:
@@ -260,13 +317,15 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
             case SoundKind::hum:
             {
                 s.noiseState += (noise() - s.noiseState) * s.noiseLowPass;
-                const double y = 0.4 * std::sin (twoPi * s.phase) + 0.2 * std::sin (2.0 * twoPi * s.phase + 0.6)
-                               + 0.1 * std::sin (3.0 * twoPi * s.phase + 1.1) + 0.12 * s.noiseState;
-                s.phase = wrapPhase (s.phase + increment * std::pow (2.0, 0.012 * std::sin (twoPi * 3.8 * j / sr)));
+                const double y = humHarmonics (mainSine.sine(), mainSine.cosine()) + 0.12 * s.noiseState;
+                const double bend = exp2MinusOne (0.012 * vibrato.sine());
+                s.phase = wrapPhase (s.phase + increment * (1.0 + bend));
+                mainSine.advance (twoPi * increment * bend);
+                vibrato.advance();
                 s.filter1 += (y - s.filter1) * s.smoothing;
                 s.filter2 += (s.filter1 - s.filter2) * s.smoothing;
                 x = s.filter2;
-                e = std::min (1.0, j / (0.03 * sr)) * s.amplitudeEnvelope;
+                e = attackRamp (j, 0.03 * sr) * s.amplitudeEnvelope;
                 break;
             }
             case SoundKind::sawBass:
@@ -289,7 +348,7 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                 x = lp;
                 clean = 0.4 * std::sin (twoPi * s.phase);
                 s.phase = wrapPhase (s.phase + increment);
-                e = (0.45 * s.amplitudeEnvelope + 0.55) * std::min (1.0, j / (0.003 * sr));
+                e = (0.45 * s.amplitudeEnvelope + 0.55) * attackRamp (j, 0.003 * sr);
                 break;
             }
             case SoundKind::metalBass:
@@ -300,14 +359,14 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
                 clean = 0.4 * std::sin (twoPi * s.phase);
                 s.phase = wrapPhase (s.phase + increment);
                 s.phase2 = wrapPhase (s.phase2 + increment);
-                e = (0.45 * s.amplitudeEnvelope + 0.55) * std::min (1.0, j / (0.002 * sr));
+                e = (0.45 * s.amplitudeEnvelope + 0.55) * attackRamp (j, 0.002 * sr);
                 break;
             }
             default:
                 break;
         }
 
-        if (s.kind != SoundKind::glass)
+        if (kind != SoundKind::glass)
             s.filterEnvelope *= s.filterDecay;
         s.amplitudeEnvelope *= s.amplitudeDecay;
 
@@ -333,6 +392,24 @@ void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int fir
             cleanBus[(size_t) i] += (float) (clean * e * s.gain * s.releaseGain);
 
         ++s.age;
+    }
+}
+
+void SoundEngine::renderNamedVoice (Sound& s, float* left, float* right, int first, int n)
+{
+    switch (s.kind)
+    {
+        case SoundKind::glass:     renderNamedVoiceOf<SoundKind::glass> (s, left, right, first, n); break;
+        case SoundKind::pluck:     renderNamedVoiceOf<SoundKind::pluck> (s, left, right, first, n); break;
+        case SoundKind::warm:      renderNamedVoiceOf<SoundKind::warm> (s, left, right, first, n); break;
+        case SoundKind::soft:      renderNamedVoiceOf<SoundKind::soft> (s, left, right, first, n); break;
+        case SoundKind::feltPiano: renderNamedVoiceOf<SoundKind::feltPiano> (s, left, right, first, n); break;
+        case SoundKind::musicBox:  renderNamedVoiceOf<SoundKind::musicBox> (s, left, right, first, n); break;
+        case SoundKind::harp:      renderNamedVoiceOf<SoundKind::harp> (s, left, right, first, n); break;
+        case SoundKind::hum:       renderNamedVoiceOf<SoundKind::hum> (s, left, right, first, n); break;
+        case SoundKind::sawBass:   renderNamedVoiceOf<SoundKind::sawBass> (s, left, right, first, n); break;
+        case SoundKind::metalBass: renderNamedVoiceOf<SoundKind::metalBass> (s, left, right, first, n); break;
+        default:                   break;
     }
 }
 

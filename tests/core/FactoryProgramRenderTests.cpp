@@ -1,4 +1,5 @@
 #include "core/FactoryPresetTable.h"
+#include "support/AudioMeasures.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <iostream>
 
 using namespace quilloxtest;
+namespace am = audiomeasure;
 
 namespace
 {
@@ -69,26 +71,76 @@ const juce::String& programName (int program)
 {
     return Plovis::getFactoryPresetTable()[(size_t) program - 1].name;
 }
+
+const juce::String& programCategory (int program)
+{
+    return Plovis::getFactoryPresetTable()[(size_t) program - 1].category;
+}
+
+/** What a listener would note about a program's pattern: how loud, how bright, how much of it is
+    bass, how much rings on after the last key-up, and whether it clips. */
+struct Impression
+{
+    explicit Impression (const juce::AudioBuffer<float>& buffer)
+    {
+        std::vector<float> mono ((size_t) buffer.getNumSamples());
+        for (size_t i = 0; i < mono.size(); ++i)
+            mono[i] = 0.5f * (buffer.getSample (0, (int) i) + buffer.getSample (1, (int) i));
+
+        const auto lastKeyUp = (size_t) (2.4 * sampleRate);
+        peakDb = am::gainToDb (buffer.getMagnitude (0, buffer.getNumSamples()));
+        rmsDb = am::gainToDb (am::rms (mono, 0, lastKeyUp));
+        const am::Spectrum spectrum (mono, sampleRate, 0, mono.size(), 12);
+        centroidHz = spectrum.centroid();
+        lowShare = spectrum.shareBelow (250.0);
+        tailDb = am::gainToDb (am::rms (mono, lastKeyUp + (size_t) (0.3 * sampleRate), (size_t) (0.3 * sampleRate))) - rmsDb;
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                clipped += std::abs (buffer.getSample (c, i)) >= 0.99f ? 1 : 0;
+    }
+
+    double peakDb = 0, rmsDb = 0, centroidHz = 0, lowShare = 0, tailDb = 0;
+    int clipped = 0;
+};
 } // namespace
 
 TEST (FactoryProgramRender, EveryProgramIsAudibleFiniteAndBelowFullScale)
 {
-    if (const auto defaultProgram = renderProgram (0); defaultProgram.getMagnitude (0, defaultProgram.getNumSamples()) == 0.0f)
-        GTEST_SKIP() << "the engine renders no sound yet";
-
     for (int program = 1; program <= 161; ++program)
     {
+        SCOPED_TRACE (programName (program));
         bool robotChosen = false;
         const auto buffer = renderProgram (program, &robotChosen);
         const bool finite = allFinite (buffer);
-        EXPECT_TRUE (finite) << programName (program);
+        EXPECT_TRUE (finite);
 
-        if (finite)
+        if (! finite)
+            continue;
+
+        const Impression heard (buffer);
+        EXPECT_LT (heard.peakDb, -3.0) << "reaches full scale";
+        EXPECT_EQ (heard.clipped, 0);
+
+        // A robot program is heard through its robot, whose levels are its own: here it only has
+        // to be heard at all.
+        if (robotChosen)
         {
-            const float peak = buffer.getMagnitude (0, buffer.getNumSamples());
+            EXPECT_GT (heard.peakDb, -60.0) << "(robot) is inaudible";
+            continue;
+        }
 
-            EXPECT_GT (peak, 0.001f) << programName (program) << (robotChosen ? " (robot)" : "") << " is inaudible";
-            EXPECT_LT (peak, 1.0f) << programName (program) << " reaches full scale";
+        EXPECT_GT (heard.rmsDb, -45.0) << "too quiet to hear over the rest of the bank";
+
+        const auto& category = programCategory (program);
+        if (category == "Music: Bass & Drive")
+        {
+            EXPECT_LT (heard.centroidHz, 1000.0) << "a bass should sit low";
+            EXPECT_GT (heard.lowShare, 0.04) << "a bass should sit low";
+        }
+        else if (category == "Music: Glass & Bells")
+        {
+            EXPECT_GT (heard.tailDb, -15.0) << "a bell should ring on after the key-up";
         }
     }
 }
@@ -113,11 +165,11 @@ TEST (FactoryProgramRender, DISABLED_WritesEveryProgramToWavFiles)
         ASSERT_NE (writer, nullptr);
         writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
 
-        const float peak = buffer.getMagnitude (0, buffer.getNumSamples());
-        const float rms = std::max (buffer.getRMSLevel (0, 0, buffer.getNumSamples()),
-                                    buffer.getRMSLevel (1, 0, buffer.getNumSamples()));
-        std::cout << name << ": peak " << juce::Decibels::gainToDecibels (peak, -120.0f) << " dB, rms "
-                  << juce::Decibels::gainToDecibels (rms, -120.0f) << " dB\n";
+        const Impression heard (buffer);
+        std::cout << juce::String (name).paddedRight (' ', 32) << juce::String (programCategory (program)).paddedRight (' ', 34)
+                  << " peak " << juce::String (heard.peakDb, 1) << " rms " << juce::String (heard.rmsDb, 1)
+                  << " centroid " << juce::String ((int) heard.centroidHz) << " low " << juce::String (heard.lowShare, 2)
+                  << " tail " << juce::String (heard.tailDb, 1) << " clipped " << heard.clipped << "\n";
     }
 
     std::cout << "written to " << folder.getFullPathName() << "\n";

@@ -12,19 +12,22 @@
 namespace quilloxtest
 {
 
-/** A real processor at 48 kHz played block by block: MIDI is queued at absolute sample times, and
-    every read event is drained from the processor's queue after each block. */
+/** A real processor (at 48 kHz unless told otherwise) played block by block: MIDI is queued at
+    absolute sample times, and every read event is drained from the processor's queue after each block. */
 class RippleRig
 {
 public:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
 
-    explicit RippleRig (const juce::String& text = "abcdefghijklmnopqrstuvwxyz")
+    explicit RippleRig (const juce::String& text = "abcdefghijklmnopqrstuvwxyz", double renderRate = sampleRate)
+        : rate (renderRate)
     {
         processor.setText (text);
-        processor.prepareToPlay (sampleRate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
     }
+
+    int64_t samplesOf (double seconds) const { return (int64_t) std::llround (seconds * rate); }
 
     void set (const char* id, float plainValue) { setPlain (processor, id, plainValue); }
 
@@ -71,6 +74,7 @@ public:
         juce::AudioBuffer<float> buffer (2, length);
         processor.processBlock (buffer, midi);
         output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + length);
+        outputRight.insert (outputRight.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + length);
         now += length;
         drain();
     }
@@ -135,11 +139,13 @@ public:
         return out;
     }
 
+    const double rate;
     PlovisProcessor processor;
     int64_t now = 0;
     std::vector<std::pair<int64_t, juce::MidiMessage>> pending;
     std::vector<Plovis::ReadEvent> events;
-    std::vector<float> output;   // left channel of everything rendered
+    std::vector<float> output;        // left channel of everything rendered
+    std::vector<float> outputRight;   // and the right
 };
 
 /** Root-mean-square level of the samples [from, to). */

@@ -181,3 +181,56 @@ TEST_F (HostedPlugin, SingEarlyReportsItsLeadAsLatency)
 
     plugin->releaseResources();
 }
+
+TEST_F (HostedPlugin, PlaysNotesAndFallsSilentOnceTheTailHasPassed)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        constexpr int block = 512;
+        auto plugin = load (rate, block);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (rate, block);
+
+        // A chord held for a second, then the tail the plug-in reports, then a second more.
+        const int blocksPerSecond = (int) std::ceil (rate / block);
+        const int keyUpBlock = 1 + blocksPerSecond;
+        const int tailEndBlock = keyUpBlock + (int) std::ceil (plugin->getTailLengthSeconds() * rate / block);
+
+        juce::AudioBuffer<float> buffer (2, block);
+        double loudestWhilePlaying = 0.0, loudestAfterTail = 0.0;
+        bool finite = true;
+
+        for (int b = 0; b < tailEndBlock + blocksPerSecond; ++b)
+        {
+            juce::MidiBuffer midi;
+            for (int key : { 57, 60, 64 })
+            {
+                if (b == 1)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 100);
+                if (b == keyUpBlock)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+            }
+
+            plugin->processBlock (buffer, midi);
+
+            for (int c = 0; c < 2; ++c)
+                for (int s = 0; s < block; ++s)
+                    finite = finite && std::isfinite (buffer.getSample (c, s));
+
+            const double level = std::max (buffer.getMagnitude (0, 0, block), buffer.getMagnitude (1, 0, block));
+            if (b <= keyUpBlock)
+                loudestWhilePlaying = std::max (loudestWhilePlaying, level);
+            if (b >= tailEndBlock)
+                loudestAfterTail = std::max (loudestAfterTail, level);
+        }
+
+        EXPECT_TRUE (finite);
+        EXPECT_GT (loudestWhilePlaying, 0.01) << "the notes are heard";
+        EXPECT_LT (loudestWhilePlaying, 1.0);
+        EXPECT_LT (loudestAfterTail, 1.0e-5) << "silence once the tail has passed";
+
+        plugin->releaseResources();
+        pump();
+    }
+}
