@@ -132,6 +132,65 @@ TEST (VoiceRender, EveryKindSoundsAtTheNotesPitch)
         }
 }
 
+TEST (VoiceRender, TheSweepingAndNoisyKindsLandWhereTheyShould)
+{
+    constexpr double sr = 48000.0;
+    const int key = 67;
+    const double f = noteHz (key);
+    const auto render = [&] (int flip)
+    {
+        // A long decay: 0.24 s of fall or rise, 70 ms of tick, 0.14 s of static.
+        return renderCase ({ "", Voice::digital, flip, 1.0, 0.0 }, key, 75.0, 0.6);
+    };
+
+    struct Sweep { const char* name; int flip; double length; double startRatio, endRatio; };
+    // "fall" (code 0xA0) glides from two octaves above into the note, "rise" (0xE0) from an
+    // octave below to an octave above: the pitch of a window at fraction p of the length is
+    // the ratio start × (end / start)^p.
+    const Sweep sweeps[] = { { "fall", 0xE1, 0.12, 4.0, 1.0 }, { "rise", 0xA1, 0.10, 0.5, 2.0 } };
+
+    for (const auto& sweep : sweeps)
+    {
+        SCOPED_TRACE (sweep.name);
+        const auto [out, start] = render (sweep.flip);
+        ASSERT_LT (start, out.size());
+        const double length = sweep.length * decayFactorOf (75.0) * sr;
+
+        for (double p : { 0.1, 0.4, 0.7 })
+        {
+            const auto from = start + (size_t) ((p - 0.05) * length), count = (size_t) (0.1 * length);
+            const double expected = f * sweep.startRatio * std::pow (sweep.endRatio / sweep.startRatio, p);
+            EXPECT_NEAR (am::zeroCrossingHz (out, sr, from, count) / expected, 1.0, 0.03) << "at " << p;
+        }
+    }
+
+    {
+        // "tick" (code 0x20) rings a resonant band-pass two octaves above the note.
+        SCOPED_TRACE ("tick");
+        const auto [out, start] = render (0x61);
+        ASSERT_LT (start, out.size());
+        const am::Spectrum spectrum (out, sr, start, (size_t) (0.07 * sr), 12);
+        EXPECT_NEAR (spectrum.peakFrequency (100.0, 8000.0) / (4.0 * f), 1.0, 0.12);
+    }
+
+    {
+        // "static" (code 0xC0) holds random steps at twice the note: its spectrum is that of a
+        // sample-and-hold, with a null at the step rate and strength below it.
+        SCOPED_TRACE ("static");
+        const auto [out, start] = render (0x81);
+        ASSERT_LT (start, out.size());
+        const am::Spectrum spectrum (out, sr, start, (size_t) (0.14 * sr), 13);
+        const auto bandPower = [&] (double centre)
+        {
+            double sum = 0.0;
+            for (size_t k = (size_t) (0.9 * centre / spectrum.binHz); k <= (size_t) (1.1 * centre / spectrum.binHz); ++k)
+                sum += spectrum.power[k];
+            return sum;
+        };
+        EXPECT_GT (bandPower (f), 10.0 * bandPower (2.0 * f));
+    }
+}
+
 TEST (VoiceRender, EachSoundLastsItsLengthAndTheDecayKnobScalesIt)
 {
     for (const auto& c : steadyPitchCases)

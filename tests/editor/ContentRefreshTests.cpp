@@ -89,8 +89,10 @@ TEST (ContentRefresh, AFrameNeverStepsTimeByMoreThanATenthOfASecond)
     rig.content->timerCallback();
     EXPECT_DOUBLE_EQ (rig.content->fieldView.getViewTime(), 0.1);
 
+    // However slowly the next frame comes (a loaded machine, a sanitizer build), it too steps at most 0.1 s.
+    juce::Thread::sleep (150);
     rig.content->timerCallback();
-    EXPECT_LT (rig.content->fieldView.getViewTime(), 0.11);
+    EXPECT_LE (rig.content->fieldView.getViewTime(), 0.2 + 1e-9);
     rig.content->stopTimer();
 }
 

@@ -209,6 +209,28 @@ private:
     }
 };
 
+/** Frequency of a sine-like signal in x[from, from + count), from its rising zero crossings
+    (interpolated between samples). 0 when fewer than two crossings are found. */
+inline double zeroCrossingHz (const std::vector<float>& x, double sampleRate, size_t from, size_t count)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (size_t i = from + 1; i < from + count && i < x.size(); ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double at = (double) (i - 1) + x[i - 1] / (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+
+    return crossings >= 2 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+
 /** Levels of consecutive windows of the given length (root mean square). */
 inline std::vector<double> levelEnvelope (const std::vector<float>& x, size_t window)
 {
