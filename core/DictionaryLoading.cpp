@@ -3,7 +3,6 @@
 #include "BinaryData.h"
 #include "speech/Dictionary.h"
 
-#include <atomic>
 #include <mutex>
 
 namespace Plovis
@@ -11,12 +10,10 @@ namespace Plovis
 namespace
 {
     std::once_flag dictionaryLoaded;
-    std::atomic<bool> dictionaryFilled { false };
 
     void parseIntoDictionary (const char* text, size_t length)
     {
         Dictionary::instance().parse (text, length);
-        dictionaryFilled = true;
     }
 } // namespace
 
@@ -46,37 +43,6 @@ void loadPronouncingDictionaryOnce()
 void loadPronouncingDictionaryOnce (std::string_view dictionaryText)
 {
     std::call_once (dictionaryLoaded, [dictionaryText] { parseIntoDictionary (dictionaryText.data(), dictionaryText.size()); });
-}
-
-DictionaryLoadInBackground::DictionaryLoadInBackground()
-{
-    if (dictionaryFilled.load())
-        return;
-
-    // Whatever fails here (no thread, no memory) is met again by wait(), on the owner's thread.
-    try
-    {
-        worker = std::thread ([]
-        {
-            try { loadPronouncingDictionaryOnce(); }
-            catch (...) {}
-        });
-    }
-    catch (...) {}
-}
-
-DictionaryLoadInBackground::~DictionaryLoadInBackground()
-{
-    if (worker.joinable())
-        worker.join();
-}
-
-void DictionaryLoadInBackground::wait()
-{
-    if (worker.joinable())
-        worker.join();
-
-    loadPronouncingDictionaryOnce();
 }
 
 } // namespace Plovis

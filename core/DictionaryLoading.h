@@ -3,7 +3,6 @@
 #include <juce_core/juce_core.h>
 
 #include <string_view>
-#include <thread>
 
 namespace Plovis
 {
@@ -18,22 +17,6 @@ void loadPronouncingDictionaryOnce();
     (a small stand-in, for tests): whichever of the two is called first fills the dictionary.
 */
 void loadPronouncingDictionaryOnce (std::string_view dictionaryText);
-
-/** Starts loadPronouncingDictionaryOnce on a worker thread, unless the dictionary is loaded
-    already, so that its owner can build its other parts meanwhile; wait() returns once it is
-    loaded (on the calling thread, if the worker could not). Built and waited on by one thread.
-*/
-class DictionaryLoadInBackground
-{
-public:
-    DictionaryLoadInBackground();
-    ~DictionaryLoadInBackground();
-
-    void wait();
-
-private:
-    std::thread worker;
-};
 
 /** The embedded dictionary file, unpacked; empty or cut short when it fails to inflate. */
 juce::MemoryBlock unpackEmbeddedDictionary();

@@ -48,7 +48,7 @@ PlovisProcessor::PlovisProcessor()
         switchParams[i] = dynamic_cast<qev::SnappedBool*> (apvts.getParameter (switchParamIds[i]));
 
     engine.prepare (defaultSampleRate);
-    dictionaryLoad.wait();
+    Plovis::loadPronouncingDictionaryOnce();
     applyTextToEngine (getText());
     triggerAsyncUpdate();
     startTimer (reportPollIntervalMs);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/DictionaryLoading.h"
 #include "core/FactoryBank.h"
 #include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
@@ -27,10 +26,6 @@ class PlovisProcessor : public juce::AudioProcessor,
                         private juce::Timer,
                         private juce::AudioProcessorValueTreeState::Listener
 {
-    // The first member: the first processor in a process loads the dictionary while its other
-    // members are built.
-    Plovis::DictionaryLoadInBackground dictionaryLoad;
-
 public:
     PlovisProcessor();
     ~PlovisProcessor() override;
