@@ -86,12 +86,17 @@ void Field::setSize (double width, double newHeight)
     height = newHeight;
     cellCount = columns * rows;
 
-    const auto offsets = sortOffsetsByDistance();
-    nearestOrders.clear();
-    nearestOrders.reserve ((size_t) columns);
-
-    for (int32_t c = 0; c < columns; ++c)
-        nearestOrders.push_back (buildNearestOrder (c, offsets));
+    // The orders depend on the geometry alone, so the default one's are built once per process
+    // (thread-safely, as a function-local static) and never changed after.
+    if (width == defaultWidth && newHeight == defaultHeight)
+    {
+        static const auto defaultOrders = std::make_shared<const std::vector<ReadingOrder>> (buildNearestOrders());
+        nearestOrders.orders = defaultOrders;
+    }
+    else
+    {
+        nearestOrders.orders = std::make_shared<const std::vector<ReadingOrder>> (buildNearestOrders());
+    }
 
     text = layoutText (text != nullptr ? text->text : std::u32string (U"."));
 }
@@ -153,6 +158,18 @@ std::vector<Field::Offset> Field::sortOffsetsByDistance() const
     });
 
     return offsets;
+}
+
+std::vector<ReadingOrder> Field::buildNearestOrders() const
+{
+    const auto offsets = sortOffsetsByDistance();
+    std::vector<ReadingOrder> orders;
+    orders.reserve ((size_t) columns);
+
+    for (int32_t c = 0; c < columns; ++c)
+        orders.push_back (buildNearestOrder (c, offsets));
+
+    return orders;
 }
 
 ReadingOrder Field::buildNearestOrder (int32_t column) const
@@ -217,38 +234,57 @@ ReadingOrder Field::buildTypedOrder (int32_t column, int32_t textLength) const
 {
     const int32_t positions = std::min (textLength, cellCount);
 
-    // Every cell's squared distance from the start, computed row by row: squares compare like
-    // the distances and spare a square root per candidate.
-    std::vector<double> squares ((size_t) cellCount);
+    // Squared distances from the start compare like the distances and spare a square root per
+    // candidate; a cell's is its column's part plus its row's, so only those are kept.
+    std::vector<double> acrossSquares ((size_t) columns), rowSquares ((size_t) rows);
 
-    for (int32_t row = 0, cell = 0; row < rows; ++row)
+    for (int32_t x = 0; x < columns; ++x)
+    {
+        const double dx = (x - column) * cellWidth;
+        acrossSquares[(size_t) x] = dx * dx;
+    }
+
+    for (int32_t row = 0; row < rows; ++row)
     {
         const double dy = (row + 0.5) * cellHeight - height;
-
-        for (int32_t x = 0; x < columns; ++x, ++cell)
-        {
-            const double dx = (x - column) * cellWidth;
-            squares[(size_t) cell] = dx * dx + dy * dy;
-        }
+        rowSquares[(size_t) row] = dy * dy;
     }
 
     ReadingOrder order;
     order.cells.reserve ((size_t) std::max (positions, 0));
     order.distances.reserve (order.cells.capacity());
 
+    // The cells p, p + textLength, ... are walked from the bottom row up: the rows only get
+    // farther, so once a row alone is farther than the best found no cell above can win. Equal
+    // distances go to the lower index, as in a walk from the top.
+    const int32_t rowStep = textLength / columns, acrossStep = textLength % columns;
+
     for (int32_t p = 0; p < positions; ++p)
     {
+        const int32_t lastCell = p + (cellCount - 1 - p) / textLength * textLength;
         int32_t bestCell = -1;
         double bestSquare = 0.0;
 
-        for (int32_t i = p; i < cellCount; i += textLength)
+        for (int32_t i = lastCell, row = lastCell / columns, x = lastCell % columns; i >= 0; i -= textLength)
         {
-            const double square = squares[(size_t) i];
+            if (bestCell >= 0 && rowSquares[(size_t) row] > bestSquare)
+                break;
 
-            if (bestCell < 0 || square < bestSquare)
+            const double square = acrossSquares[(size_t) x] + rowSquares[(size_t) row];
+
+            if (bestCell < 0 || square <= bestSquare)
             {
                 bestCell = i;
                 bestSquare = square;
+            }
+
+            row -= rowStep;
+            x -= acrossStep;
+
+            if (x < 0)
+            {
+                x += columns;
+                --row;
             }
         }
 

@@ -3,6 +3,7 @@
 #include "engine/FieldText.h"
 #include "engine/ReadingOrder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,19 @@
 
 namespace Plovis
 {
+
+/** Every column's nearest-first reading order, shared read-only: the default geometry's set is
+    built once per process and handed to every field that takes that geometry.
+*/
+struct NearestOrders
+{
+    std::shared_ptr<const std::vector<ReadingOrder>> orders;
+
+    const ReadingOrder& operator[] (std::size_t column) const noexcept { return (*orders)[column]; }
+    std::size_t size() const noexcept { return orders != nullptr ? orders->size() : 0; }
+    auto begin() const noexcept { return orders->begin(); }
+    auto end() const noexcept { return orders->end(); }
+};
 
 /** The grid of character cells the text is tiled over, with every column's reading orders.
 
@@ -46,7 +60,7 @@ public:
     double cellWidth = 8.0;
     double cellHeight = 16.0;
     double height = 0.0;
-    std::vector<ReadingOrder> nearestOrders;
+    NearestOrders nearestOrders;
     std::unique_ptr<FieldText> text;
 
     static constexpr int32_t fieldColumns = 175;
@@ -66,6 +80,7 @@ private:
     /** Every offset a column can see, nearest first, in the order every nearest-first walk takes them. */
     std::vector<Offset> sortOffsetsByDistance() const;
     ReadingOrder buildNearestOrder (int32_t column, const std::vector<Offset>& offsets) const;
+    std::vector<ReadingOrder> buildNearestOrders() const;
 
     /** From the bottom edge under a column's centre, where every reading starts, to the centre of
         the cell that many columns across in that row. */
