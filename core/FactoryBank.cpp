@@ -76,28 +76,37 @@ FactoryPreset buildFactoryPreset (const FactoryPresetRow& row)
     return preset;
 }
 
+namespace
+{
+    // Parsed from the table once per process (thread-safely, on the first constructing thread)
+    // and only read after; every processor takes a copy.
+    const std::vector<FactoryPreset>& parsedFactoryPresets()
+    {
+        static const auto presets = []
+        {
+            std::vector<FactoryPreset> parsed;
+            const auto& table = getFactoryPresetTable();
+            parsed.reserve (table.size());
+
+            for (const auto& row : table)
+                parsed.push_back (buildFactoryPreset (row));
+
+            return parsed;
+        }();
+
+        return presets;
+    }
+} // namespace
+
 std::vector<FactoryPreset> buildFactoryPresets()
 {
-    std::vector<FactoryPreset> presets;
-    const auto& table = getFactoryPresetTable();
-    presets.reserve (table.size());
-
-    for (const auto& row : table)
-        presets.push_back (buildFactoryPreset (row));
-
-    return presets;
+    return parsedFactoryPresets();
 }
 
 std::vector<FactoryEntry> buildFactoryEntries()
 {
-    std::vector<FactoryEntry> entries;
-    auto presets = buildFactoryPresets();
-    entries.reserve (presets.size());
-
-    for (auto& preset : presets)
-        entries.push_back (std::move (static_cast<FactoryEntry&> (preset)));
-
-    return entries;
+    const auto& presets = parsedFactoryPresets();
+    return { presets.begin(), presets.end() };
 }
 
 //==============================================================================
