@@ -137,48 +137,83 @@ void Dictionary::parse (const char* text, size_t length)
     char* const storeStart = store.data();
     char* out = storeStart;
 
-    size_t lineStart = 0;
-    while (lineStart < length)
+    // The next line that holds an entry: its word, the rest of the line and the word's hash.
+    struct Candidate
     {
-        size_t lineEnd = all.find ('\n', lineStart);
-        if (lineEnd == std::string_view::npos)
-            lineEnd = length;
+        std::string_view word, rest;
+        std::uint32_t hash = 0;
+    };
 
-        auto line = all.substr (lineStart, lineEnd - lineStart);
-        lineStart = lineEnd + 1;
+    size_t lineStart = 0;
+    const auto nextCandidate = [&] (Candidate& c)
+    {
+        while (lineStart < length)
+        {
+            size_t lineEnd = all.find ('\n', lineStart);
+            if (lineEnd == std::string_view::npos)
+                lineEnd = length;
 
-        // A file that went through a Windows checkout has CRLF line ends; the CR would
-        // otherwise cling to every last token and lose each word's final phoneme.
-        if (! line.empty() && line.back() == '\r')
-            line.remove_suffix (1);
+            auto line = all.substr (lineStart, lineEnd - lineStart);
+            lineStart = lineEnd + 1;
 
-        const size_t blank = line.find (' ');
-        if (line.empty() || line.front() == ';' || blank == std::string_view::npos || blank == 0)
-            continue;
+            // A file that went through a Windows checkout has CRLF line ends; the CR would
+            // otherwise cling to every last token and lose each word's final phoneme.
+            if (! line.empty() && line.back() == '\r')
+                line.remove_suffix (1);
 
-        const auto word = line.substr (0, blank);
-        if (word.find ('(') != std::string_view::npos)
-            continue;
+            const size_t blank = line.find (' ');
+            if (line.empty() || line.front() == ';' || blank == std::string_view::npos || blank == 0)
+                continue;
 
-        const auto hash = hashWord (word);
-        const auto slotIndex = slotIndexFor (word, hash);
+            const auto word = line.substr (0, blank);
+            if (word.find ('(') != std::string_view::npos)
+                continue;
+
+            c = { word, line.substr (blank + 1), hashWord (word) };
+            return true;
+        }
+
+        return false;
+    };
+
+    // The index is far bigger than the caches and each word lands in it at random, so the lines
+    // are read a few ahead and their slots fetched early; they are still entered in file order.
+    constexpr size_t readAhead = 8;
+    const size_t mask = slots.size() - 1;
+    Candidate ahead[readAhead];
+    size_t waiting = 0;
+
+    const auto fetchSlot = [&] (const Candidate& c) { __builtin_prefetch (slots.data() + (c.hash & mask)); };
+
+    while (waiting < readAhead && nextCandidate (ahead[waiting]))
+        fetchSlot (ahead[waiting++]);
+
+    for (size_t next = 0, count = waiting; waiting > 0; next = (next + 1) % count)
+    {
+        const Candidate c = ahead[next];
+
+        if (nextCandidate (ahead[next]))
+            fetchSlot (ahead[next]);
+        else
+            --waiting;
+
+        const auto slotIndex = slotIndexFor (c.word, c.hash);
         if (slots[slotIndex] != 0)
             continue; // the first entry for a word wins
 
-        auto pronunciation = line.substr (blank + 1);
-        pronunciation = pronunciation.substr (0, pronunciation.find ('#'));
+        const auto pronunciation = c.rest.substr (0, c.rest.find ('#'));
 
         Entry e;
         e.offset = static_cast<std::uint32_t> (out - storeStart);
-        e.wordLength = static_cast<std::uint32_t> (word.size());
-        out = std::copy (word.begin(), word.end(), out);
+        e.wordLength = static_cast<std::uint32_t> (c.word.size());
+        out = std::copy (c.word.begin(), c.word.end(), out);
         char* const pronunciationStart = out;
         out = writeNormalisedPronunciation (pronunciation, out);
         e.pronunciationLength = static_cast<std::uint32_t> (out - pronunciationStart);
 
         entries.push_back (e);
-        slots[slotIndex] = (static_cast<Slot> (hash) << 32) | entries.size();
-        longestWord = std::max (longestWord, word.size());
+        slots[slotIndex] = (static_cast<Slot> (c.hash) << 32) | entries.size();
+        longestWord = std::max (longestWord, c.word.size());
     }
 
     store.resize (static_cast<size_t> (out - storeStart));
