@@ -54,8 +54,6 @@ void Reverb::reset() noexcept
     preDelayLine.clear();
     shimmerLine.clear();
     damping.fill (0.0f);
-    taps.fill (0.0f);
-    mixed.fill (0.0f);
     shimmerPhase = shimmerHighPass = modPhase = shimmerFeedback = 0.0;
 }
 
@@ -112,6 +110,10 @@ void Reverb::process (float* left, float* right, int n, double size, double amou
         stepCos[m] = std::cos (rate * pi / sr);
     }
 
+    // Held in locals for the chunk, so that the compiler keeps them in registers rather than
+    // reloading them around every delay-line write.
+    auto lineDamping = damping;
+
     for (int i = 0; i < n; ++i)
     {
         preDelayLine.write ((float) ((left[i] + right[i]) * 0.5 + shimmerFeedback));
@@ -120,32 +122,39 @@ void Reverb::process (float* left, float* right, int n, double size, double amou
         const float a = diffuse (0, s);
         const float b = diffuse (4, s);
 
-        for (size_t j = 0; j < (size_t) numLines; j += 2)
-        {
-            const size_t m = j / 2;
-            taps[j] = lines[j].readBehind ((double) lineDelays[j]);
-            taps[j + 1] = lines[j + 1].readBehind (lineDelays[j + 1] + modSin[m] * modulationDepth);
+        // The taps as scalars and the Hadamard written out: kept in registers, they spare the
+        // stalls of reading back as one vector what was just stored one by one.
+        const float taps[numLines] {
+            lines[0].readBehind ((double) lineDelays[0]), lines[1].readBehind (lineDelays[1] + modSin[0] * modulationDepth),
+            lines[2].readBehind ((double) lineDelays[2]), lines[3].readBehind (lineDelays[3] + modSin[1] * modulationDepth),
+            lines[4].readBehind ((double) lineDelays[4]), lines[5].readBehind (lineDelays[5] + modSin[2] * modulationDepth),
+            lines[6].readBehind ((double) lineDelays[6]), lines[7].readBehind (lineDelays[7] + modSin[3] * modulationDepth),
+        };
 
+        for (int m = 0; m < numModulated; ++m)
+        {
             const double turned = modSin[m] * stepCos[m] + modCos[m] * stepSin[m];
             modCos[m] = modCos[m] * stepCos[m] - modSin[m] * stepSin[m];
             modSin[m] = turned;
         }
 
-        mixed = taps;
+        const auto butterfly = [] (float& x, float& y) noexcept
+        {
+            const float sum = x + y;
+            y = x - y;
+            x = sum;
+        };
 
-        for (size_t stride = 1; stride < (size_t) numLines; stride *= 2)
-            for (size_t k = 0; k < (size_t) numLines; k += 2 * stride)
-                for (size_t m = k; m < k + stride; ++m)
-                {
-                    const float x = mixed[m], y = mixed[m + stride];
-                    mixed[m] = x + y;
-                    mixed[m + stride] = x - y;
-                }
+        float h0 = taps[0], h1 = taps[1], h2 = taps[2], h3 = taps[3], h4 = taps[4], h5 = taps[5], h6 = taps[6], h7 = taps[7];
+        butterfly (h0, h1); butterfly (h2, h3); butterfly (h4, h5); butterfly (h6, h7);
+        butterfly (h0, h2); butterfly (h1, h3); butterfly (h4, h6); butterfly (h5, h7);
+        butterfly (h0, h4); butterfly (h1, h5); butterfly (h2, h6); butterfly (h3, h7);
+        const float mixed[numLines] { h0, h1, h2, h3, h4, h5, h6, h7 };
 
         for (size_t j = 0; j < (size_t) numLines; ++j)
         {
-            damping[j] += (mixed[j] * 0.35355339f * lineGains[j] - damping[j]) * damp;
-            lines[j].write (damping[j] + 0.35f * (j < 4 ? a : b));
+            lineDamping[j] += (mixed[j] * 0.35355339f * lineGains[j] - lineDamping[j]) * damp;
+            lines[j].write (lineDamping[j] + 0.35f * (j < 4 ? a : b));
         }
 
         const double wetL = 0.45 * (taps[0] - taps[2] + taps[4] - taps[6] + 0.5 * taps[1]);
@@ -179,6 +188,8 @@ void Reverb::process (float* left, float* right, int n, double size, double amou
         right[i] = (float) (wetR * wetGain + right[i] * dryGain);
         modPhase += pi / sr;
     }
+
+    damping = lineDamping;
 }
 
 } // namespace Plovis

@@ -48,8 +48,6 @@ private:
     std::array<float, numLines> lineGains {};
 
     std::array<float, numLines> damping {};
-    std::array<float, numLines> taps {};
-    std::array<float, numLines> mixed {};
     double shimmerPhase = 0.0, shimmerHighPass = 0.0, modPhase = 0.0, shimmerFeedback = 0.0;
 };
 
