@@ -182,9 +182,10 @@ void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int f
     const bool hum = kind == SoundKind::hum;
     const double vibratoStep = twoPi * 3.8 / sr;
     Phasor vibrato = hum ? Phasor (vibratoStep * s.age, vibratoStep) : Phasor();
-    // The main sine, sin (2π × phase), of "Soft", "Warm" (its sub-octave) and "Hum" (whose vibrato
-    // only bends each step a little), likewise.
-    const bool sine = hum || kind == SoundKind::soft || kind == SoundKind::warm;
+    // The main sine, sin (2π × phase), of "Soft", "Warm" (its sub-octave), "Hum" (whose vibrato
+    // only bends each step a little) and the clean sine of the bass voices, likewise.
+    const bool sine = hum || kind == SoundKind::soft || kind == SoundKind::warm
+                   || kind == SoundKind::sawBass || kind == SoundKind::metalBass;
     const double sineIncrement = kind == SoundKind::warm ? f / (2.0 * sr) : increment;
     Phasor mainSine = sine ? Phasor (twoPi * s.phase, twoPi * sineIncrement) : Phasor();
 
@@ -346,8 +347,9 @@ void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int f
                 s.filter1 = k * h + bp;
                 s.filter2 = k * bp + lp;
                 x = lp;
-                clean = 0.4 * std::sin (twoPi * s.phase);
+                clean = 0.4 * mainSine.sine();
                 s.phase = wrapPhase (s.phase + increment);
+                mainSine.advance();
                 e = (0.45 * s.amplitudeEnvelope + 0.55) * attackRamp (j, 0.003 * sr);
                 break;
             }
@@ -356,8 +358,9 @@ void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int f
                 const double m = std::sin (twoPi * s.phase2 + 0.6 * s.filter3);
                 s.filter3 = m;
                 x = 1.65 * std::sin ((s.filterEnvelope * 5.0 * v * l + 2.0) * m + twoPi * s.phase);
-                clean = 0.4 * std::sin (twoPi * s.phase);
+                clean = 0.4 * mainSine.sine();
                 s.phase = wrapPhase (s.phase + increment);
+                mainSine.advance();
                 s.phase2 = wrapPhase (s.phase2 + increment);
                 e = (0.45 * s.amplitudeEnvelope + 0.55) * attackRamp (j, 0.002 * sr);
                 break;
