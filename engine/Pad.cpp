@@ -110,11 +110,28 @@ void SoundEngine::renderPad (float* left, float* right, int n)
         // The warm pad's sub-octave sine, by rotation rather than a sine per sample.
         Phasor sub = padWarm ? Phasor (twoPi * p.subPhase, twoPi * down / 2.0) : Phasor();
 
+        // The note's state in locals through the chunk, so that it stays in registers while the
+        // output is written, and the wave with its first point repeated at the end for the wrap.
+        double envelope = p.envelope, phaseLeft = p.phaseLeft, phaseRight = p.phaseRight;
+        double smoothLeft = p.smoothLeft, smoothRight = p.smoothRight, subPhase = p.subPhase;
+        const bool held = p.held;
+        float wave[PadNote::waveLength + 1];
+        std::copy (p.wave.begin(), p.wave.end(), wave);
+        wave[PadNote::waveLength] = p.wave[0];
+
+        const auto readWave = [&wave] (double phase)
+        {
+            const double position = PadNote::waveLength * phase;
+            const int j = std::min ((int) position, PadNote::waveLength - 1);
+            const double a = wave[j];
+            return a + (wave[j + 1] - a) * (position - j);
+        };
+
         for (int i = 0; i < n; ++i)
         {
-            p.envelope = p.held ? std::min (1.0, p.envelope + attack) : p.envelope * release;
-            p.phaseLeft = wrapPhase (p.phaseLeft + down);
-            p.phaseRight = wrapPhase (p.phaseRight + up);
+            envelope = held ? std::min (1.0, envelope + attack) : envelope * release;
+            phaseLeft = wrapPhase (phaseLeft + down);
+            phaseRight = wrapPhase (phaseRight + up);
 
             double xl, xr;
 
@@ -122,28 +139,28 @@ void SoundEngine::renderPad (float* left, float* right, int n)
             {
                 const double subSine = 0.6 * sub.sine();
                 sub.advance();
-                p.subPhase = wrapPhase (p.subPhase + down / 2.0);
-                xl = 0.6 * (2.0 * p.phaseLeft - 1.0 - polyBlep (p.phaseLeft, down) + subSine);
-                xr = 0.6 * (2.0 * p.phaseRight - 1.0 - polyBlep (p.phaseRight, up) + subSine);
+                subPhase = wrapPhase (subPhase + down / 2.0);
+                xl = 0.6 * (2.0 * phaseLeft - 1.0 - polyBlep (phaseLeft, down) + subSine);
+                xr = 0.6 * (2.0 * phaseRight - 1.0 - polyBlep (phaseRight, up) + subSine);
             }
             else
             {
-                const auto readWave = [&p] (double phase)
-                {
-                    const double position = PadNote::waveLength * phase;
-                    const int j = std::min ((int) position, PadNote::waveLength - 1);
-                    const double a = p.wave[(size_t) j];
-                    return a + (p.wave[(size_t) ((j + 1) % PadNote::waveLength)] - a) * (position - j);
-                };
-                xl = readWave (p.phaseLeft);
-                xr = readWave (p.phaseRight);
+                xl = readWave (phaseLeft);
+                xr = readWave (phaseRight);
             }
 
-            p.smoothLeft += (xl - p.smoothLeft) * (1.0 - c);
-            p.smoothRight += (xr - p.smoothRight) * (1.0 - c);
-            left[i] += (float) (p.smoothLeft * p.envelope * g);
-            right[i] += (float) (p.smoothRight * p.envelope * g);
+            smoothLeft += (xl - smoothLeft) * (1.0 - c);
+            smoothRight += (xr - smoothRight) * (1.0 - c);
+            left[i] += (float) (smoothLeft * envelope * g);
+            right[i] += (float) (smoothRight * envelope * g);
         }
+
+        p.envelope = envelope;
+        p.phaseLeft = phaseLeft;
+        p.phaseRight = phaseRight;
+        p.smoothLeft = smoothLeft;
+        p.smoothRight = smoothRight;
+        p.subPhase = subPhase;
 
         if (! p.held && p.envelope < 0.0001)
             padNotes.erase (padNotes.begin() + (long) index);
