@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -41,6 +42,33 @@ struct DelayLine
     {
         const int i = writePosition - delay;
         return data[(std::size_t) (i < 0 ? i + (int) data.size() : i)];
+    }
+
+    /** A delay of a float's precision (at least 1, less than the length) split once into whole
+        samples and fraction; readBehind (FixedDelay) then gives what readBehind (delay) gives, at
+        every write position, since every step of that sum is exact for such a delay. */
+    struct FixedDelay
+    {
+        int whole = 1;
+        double fraction = 0.0;
+    };
+
+    static FixedDelay splitDelay (float delay) noexcept
+    {
+        const double behind = std::ceil ((double) delay);
+        return { (int) behind, behind - delay };
+    }
+
+    float readBehind (FixedDelay delay) const noexcept
+    {
+        int i = writePosition - delay.whole;
+        if (i < 0)
+            i += (int) data.size();
+
+        const int next = i + 1 < (int) data.size() ? i + 1 : 0;
+        const float a = data[(std::size_t) i];
+        const float b = data[(std::size_t) next];
+        return (float) (a + (b - a) * delay.fraction);
     }
 
     /** Linear interpolation between the two samples around delay samples behind the write position. */

@@ -110,6 +110,12 @@ void Reverb::process (float* left, float* right, int n, double size, double amou
         stepCos[m] = std::cos (rate * pi / sr);
     }
 
+    // The even lines are not modulated: their reads are split into whole and fraction once.
+    DelayLine::FixedDelay fixedDelays[numModulated];
+
+    for (int m = 0; m < numModulated; ++m)
+        fixedDelays[m] = DelayLine::splitDelay (lineDelays[(size_t) (2 * m)]);
+
     // Held in locals for the chunk, so that the compiler keeps them in registers rather than
     // reloading them around every delay-line write.
     auto lineDamping = damping;
@@ -125,10 +131,10 @@ void Reverb::process (float* left, float* right, int n, double size, double amou
         // The taps as scalars and the Hadamard written out: kept in registers, they spare the
         // stalls of reading back as one vector what was just stored one by one.
         const float taps[numLines] {
-            lines[0].readBehind ((double) lineDelays[0]), lines[1].readBehind (lineDelays[1] + modSin[0] * modulationDepth),
-            lines[2].readBehind ((double) lineDelays[2]), lines[3].readBehind (lineDelays[3] + modSin[1] * modulationDepth),
-            lines[4].readBehind ((double) lineDelays[4]), lines[5].readBehind (lineDelays[5] + modSin[2] * modulationDepth),
-            lines[6].readBehind ((double) lineDelays[6]), lines[7].readBehind (lineDelays[7] + modSin[3] * modulationDepth),
+            lines[0].readBehind (fixedDelays[0]), lines[1].readBehind (lineDelays[1] + modSin[0] * modulationDepth),
+            lines[2].readBehind (fixedDelays[1]), lines[3].readBehind (lineDelays[3] + modSin[1] * modulationDepth),
+            lines[4].readBehind (fixedDelays[2]), lines[5].readBehind (lineDelays[5] + modSin[2] * modulationDepth),
+            lines[6].readBehind (fixedDelays[3]), lines[7].readBehind (lineDelays[7] + modSin[3] * modulationDepth),
         };
 
         for (int m = 0; m < numModulated; ++m)
