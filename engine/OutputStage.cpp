@@ -22,6 +22,8 @@ void OutputStage::reset() noexcept
 void OutputStage::process (float* left, float* right, int n, int bits, double drive) noexcept
 {
     const double steps = bits >= 16 ? 0.0 : std::pow (2.0, bits - 1);
+    // A power of two, so dividing by it and multiplying by its inverse give the same value.
+    const double stepSize = steps > 0.0 ? 1.0 / steps : 0.0;
     const bool block = drive > 0.0;
 
     // Histories left from an earlier stretch of drive would meet today's signal as a step.
@@ -38,7 +40,7 @@ void OutputStage::process (float* left, float* right, int n, int bits, double dr
         double x = std::tanh (0.8 * (double) sample);
 
         if (steps > 0.0)
-            x = std::floor (x * steps + 0.5) / steps;
+            x = std::floor (x * steps + 0.5) * stepSize;
 
         if (block)
         {

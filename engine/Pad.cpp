@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 // The soft pad an octave below each held note: "Warm" saws, or a wave built from the codes read.
 
@@ -127,33 +128,44 @@ void SoundEngine::renderPad (float* left, float* right, int n)
             return a + (wave[j + 1] - a) * (position - j);
         };
 
-        for (int i = 0; i < n; ++i)
+        // One loop per kind of pad and state of the note, without those choices per sample.
+        const auto renderSamples = [&] (auto warmKind, auto heldNote)
         {
-            envelope = held ? std::min (1.0, envelope + attack) : envelope * release;
-            phaseLeft = wrapPhase (phaseLeft + down);
-            phaseRight = wrapPhase (phaseRight + up);
+            constexpr bool warm = decltype (warmKind)::value, isHeld = decltype (heldNote)::value;
 
-            double xl, xr;
-
-            if (padWarm)
+            for (int i = 0; i < n; ++i)
             {
-                const double subSine = 0.6 * sub.sine();
-                sub.advance();
-                subPhase = wrapPhase (subPhase + down / 2.0);
-                xl = 0.6 * (2.0 * phaseLeft - 1.0 - polyBlep (phaseLeft, down) + subSine);
-                xr = 0.6 * (2.0 * phaseRight - 1.0 - polyBlep (phaseRight, up) + subSine);
-            }
-            else
-            {
-                xl = readWave (phaseLeft);
-                xr = readWave (phaseRight);
-            }
+                envelope = isHeld ? std::min (1.0, envelope + attack) : envelope * release;
+                phaseLeft = wrapPhase (phaseLeft + down);
+                phaseRight = wrapPhase (phaseRight + up);
 
-            smoothLeft += (xl - smoothLeft) * (1.0 - c);
-            smoothRight += (xr - smoothRight) * (1.0 - c);
-            left[i] += (float) (smoothLeft * envelope * g);
-            right[i] += (float) (smoothRight * envelope * g);
-        }
+                double xl, xr;
+
+                if constexpr (warm)
+                {
+                    const double subSine = 0.6 * sub.sine();
+                    sub.advance();
+                    subPhase = wrapPhase (subPhase + down / 2.0);
+                    xl = 0.6 * (2.0 * phaseLeft - 1.0 - polyBlep (phaseLeft, down) + subSine);
+                    xr = 0.6 * (2.0 * phaseRight - 1.0 - polyBlep (phaseRight, up) + subSine);
+                }
+                else
+                {
+                    xl = readWave (phaseLeft);
+                    xr = readWave (phaseRight);
+                }
+
+                smoothLeft += (xl - smoothLeft) * (1.0 - c);
+                smoothRight += (xr - smoothRight) * (1.0 - c);
+                left[i] += (float) (smoothLeft * envelope * g);
+                right[i] += (float) (smoothRight * envelope * g);
+            }
+        };
+
+        if (padWarm)
+            held ? renderSamples (std::true_type(), std::true_type()) : renderSamples (std::true_type(), std::false_type());
+        else
+            held ? renderSamples (std::false_type(), std::true_type()) : renderSamples (std::false_type(), std::false_type());
 
         p.envelope = envelope;
         p.phaseLeft = phaseLeft;
