@@ -2,6 +2,7 @@
 
 #include "core/SnappedBool.h"
 #include "core/ValueTexts.h"
+#include "engine/Settings.h"
 
 namespace Plovis
 {
@@ -83,6 +84,12 @@ namespace
         layout.add (std::make_unique<juce::AudioParameterInt> (idOf (id), name, minimum, maximum, defaultValue, attributes));
     }
 
+    /** Reads a curve's displayed value back; the display shows the curve's units divided by displayScale. */
+    float curveFromText (const juce::String& text, const ExponentialCurve& curve, double displayScale, double hertzDivisor)
+    {
+        return vt::curveFromText (text, curve.base / displayScale, curve.growth, hertzDivisor);
+    }
+
     void addSwitch (Layout& layout, const char* id, const char* name, bool defaultState)
     {
         layout.add (qev::makeSnappedBool (id, name, defaultState));
@@ -121,15 +128,15 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     addChoiceParameter (layout, "scale", "Scale", cl::scales(), 0);
     addChoiceParameter (layout, "range", "Octaves", cl::octaveRanges(), 1);
     addFloatParameter (layout, "decay", "Decay", 0.0f, 100.0f, 50.0f, vt::decayFactorText,
-                       [] (const juce::String& t) { return vt::curveFromText (t, 0.25, 16.0, 0.0); });
+                       [] (const juce::String& t) { return curveFromText (t, decayFactorCurve, 1.0, 0.0); });
     addIntParameter (layout, "bits", "Bits", 2, 16, 16, vt::bitsText, vt::bitsFromText);
     addFloatParameter (layout, "drive", "Drive", 0.0f, 100.0f, 0.0f, vt::percentText);
     addFloatParameter (layout, "tone", "Tone", 0.0f, 100.0f, 80.0f, vt::toneText,
-                       [] (const juce::String& t) { return vt::curveFromText (t, 0.3, 60.0, 1000.0); });
+                       [] (const juce::String& t) { return curveFromText (t, toneCutoffCurve, 1000.0, 1000.0); });
     addFloatParameter (layout, "width", "Width", 0.0f, 100.0f, 70.0f, vt::integerText);
     addFloatParameter (layout, "space", "Reverb", 0.0f, 100.0f, 0.0f, vt::percentText);
     addFloatParameter (layout, "size", "Reverb Size", 0.0f, 100.0f, 60.0f, vt::reverbTimeText,
-                       [] (const juce::String& t) { return vt::curveFromText (t, 0.6, 50.0, 0.0); });
+                       [] (const juce::String& t) { return curveFromText (t, reverbTimeCurve, 1.0, 0.0); });
     addFloatParameter (layout, "shimmer", "Reverb Shimmer", 0.0f, 100.0f, 0.0f, vt::percentText);
     addFloatParameter (layout, "echo", "Echo", 0.0f, 85.0f, 30.0f, vt::percentText);
     addFloat (layout, "output", "Output", -24.0f, 6.0f, 0.0f, 0.1f, vt::decibelText);

@@ -249,10 +249,10 @@ Settings PresetRecord::toSettings() const
     s.pad = pad / 100.0;
     s.scale = scaleIndexFor (scale);
     s.range = range;
-    s.decayFactor = 0.25 * std::pow (16.0, decay / 100.0);
+    s.decayFactor = decayFactorCurve.at (decay / 100.0);
     s.bits = toInt (bits);
     s.drive = drive / 100.0;
-    s.toneHz = 300.0 * std::pow (60.0, tone / 100.0);
+    s.toneHz = toneCutoffCurve.at (tone / 100.0);
     s.width = width / 100.0;
     s.space = space / 100.0;
     s.size = size / 100.0;

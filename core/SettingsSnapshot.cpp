@@ -66,11 +66,11 @@ Plovis::Settings PlovisProcessor::snapshotSettings (double bpm) const
 
     s.scale = index (pScale, 0, 6);
     s.range = index (pRange, 0, 2);
-    s.decayFactor = 0.25 * std::pow (16.0, fraction (pDecay));
+    s.decayFactor = Plovis::decayFactorCurve.at (fraction (pDecay));
 
     s.bits = index (pBits, 2, 16);
     s.drive = fraction (pDrive);
-    s.toneHz = 300.0 * std::pow (60.0, fraction (pTone));
+    s.toneHz = Plovis::toneCutoffCurve.at (fraction (pTone));
 
     s.width = fraction (pWidth);
     s.space = fraction (pSpace);

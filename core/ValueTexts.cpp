@@ -1,5 +1,7 @@
 #include "core/ValueTexts.h"
 
+#include "engine/Settings.h"
+
 #include <cmath>
 
 namespace Plovis::valueTexts
@@ -24,7 +26,7 @@ juce::String offOrNumberText (int v) { return v == 0 ? juce::String ("off") : ju
 
 juce::String decayFactorText (float v)
 {
-    const auto factor = 0.25 * std::pow (16.0, v / 100.0);
+    const auto factor = Plovis::decayFactorCurve.at (v / 100.0);
     return juce::String (juce::CharPointer_UTF8 ("\xc3\x97")) + juce::String (factor, 2);
 }
 
@@ -32,12 +34,12 @@ juce::String bitsText (int v) { return v >= 16 ? juce::String ("clean") : juce::
 
 juce::String toneText (float v)
 {
-    return juce::String (0.3 * std::pow (60.0, v / 100.0), 1) + "k";
+    return juce::String (Plovis::toneCutoffCurve.at (v / 100.0) / 1000.0, 1) + "k";
 }
 
 juce::String reverbTimeText (float v)
 {
-    return juce::String (0.6 * std::pow (50.0, v / 100.0), 1) + " s";
+    return juce::String (Plovis::reverbTimeCurve.at (v / 100.0), 1) + " s";
 }
 
 juce::String decibelText (float v) { return juce::String (v, 1) + " dB"; }

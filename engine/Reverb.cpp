@@ -1,5 +1,6 @@
 #include "engine/Reverb.h"
 #include "engine/Pi.h"
+#include "engine/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ namespace
 //==============================================================================
 double Reverb::decaySeconds (double size) noexcept
 {
-    return 0.6 * std::pow (50.0, size);
+    return reverbTimeCurve.at (size);
 }
 
 void Reverb::prepare (double newSampleRate)

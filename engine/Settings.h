@@ -64,6 +64,20 @@ struct Settings
     double eqAirDb = 0.0;           // air shelf gain, dB
 };
 
+/** The curve of an exponential control: its value at a position 0..1 is base × growth^position.
+    The settings snapshot, the preset strings, the parameters' texts and readers and the reverb
+    all take these three from here. */
+struct ExponentialCurve
+{
+    double base, growth;
+
+    double at (double position) const noexcept { return base * std::pow (growth, position); }
+};
+
+constexpr ExponentialCurve decayFactorCurve { 0.25, 16.0 };  // multiplier on every sound's length
+constexpr ExponentialCurve toneCutoffCurve { 300.0, 60.0 };  // tone low-pass cut-off, Hz
+constexpr ExponentialCurve reverbTimeCurve { 0.6, 50.0 };    // reverb decay time, seconds
+
 /** A mix fader's level in dB as a linear gain; the fader's bottom (-30 dB, shown "off") is silence. */
 inline double dbToGain (double db) noexcept
 {
