@@ -1,9 +1,9 @@
 #include "core/PlovisProcessor.h"
-#include "core/Utf8Check.h"
+#include "core/UntrustedXml.h"
 
 #include <cmath>
 #include <cstring>
-#include <optional>
+#include <string_view>
 
 // The processor's programs and its saved state: the host's program interface over the factory
 // bank, and the tagged blob the host keeps with its project. Message thread.
@@ -13,20 +13,16 @@ namespace
     constexpr const char* stateTag = "PLOVIS-STATE";
     constexpr int stateVersion = 1;
 
-    /** Reads a zero-terminated string, or nothing when its bytes are not valid UTF-8: a blob from
-        a host is untrusted, and a juce::String must never hold broken UTF-8. */
-    std::optional<juce::String> readUtf8String (juce::MemoryInputStream& in)
+    /** The bytes of a zero-terminated string (or of the rest), after which the stream stands. */
+    std::string_view readZeroTerminated (juce::MemoryInputStream& in)
     {
         const auto* start = static_cast<const char*> (in.getData()) + in.getPosition();
         const auto remaining = (size_t) in.getNumBytesRemaining();
         const auto* terminator = static_cast<const char*> (std::memchr (start, 0, remaining));
         const auto length = terminator != nullptr ? (size_t) (terminator - start) : remaining;
 
-        if (! Plovis::isWellFormedUtf8 (start, length))
-            return {};
-
         in.skipNextBytes ((juce::int64) length + (terminator != nullptr ? 1 : 0));
-        return juce::String::fromUTF8 (start, (int) length);
+        return { start, length };
     }
 } // namespace
 
@@ -92,17 +88,13 @@ void PlovisProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     juce::MemoryInputStream in (data, (size_t) sizeInBytes, false);
 
-    if (readUtf8String (in) != juce::String (stateTag))
+    if (readZeroTerminated (in) != stateTag)
         return;
 
     in.readInt(); // the version: every version with a valid tree is applied
 
-    const auto text = readUtf8String (in);
-
-    if (! text.has_value())
-        return;
-
-    const auto xml = juce::parseXML (*text);
+    const auto text = readZeroTerminated (in);
+    const auto xml = Plovis::parseUntrustedXml (text.data(), text.size());
     const auto stateType = apvts.state.getType();
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))

@@ -1,7 +1,7 @@
 #include "editor/UserPresetStore.h"
 
 #include "core/PlovisProcessor.h"
-#include "core/Utf8Check.h"
+#include "core/UntrustedXml.h"
 
 #include <cmath>
 #include <cstring>
@@ -158,11 +158,7 @@ juce::ValueTree parseUserPreset (const juce::MemoryBlock& bytes)
         size -= 3;
     }
 
-    // Anything but well-formed UTF-8 is not one of our files, and must not become a string.
-    if (! Plovis::isWellFormedUtf8 (text, size))
-        return {};
-
-    if (const auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) size)))
+    if (const auto xml = Plovis::parseUntrustedXml (text, size))
         return juce::ValueTree::fromXml (*xml);
 
     return {};
