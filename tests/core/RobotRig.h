@@ -22,6 +22,7 @@ struct HeardUtterance
     int64_t end = 0;         // sample at which its planned frames end (release excluded)
     int vowels = 0;          // vowel frames planned
     double pitch = 0.0;      // Hz, as the voice took it
+    bool reachedVowel = false;  // a vowel was heard: the unit was said, not cut before it
     Plovis::RobotProfile profile;
 };
 
@@ -196,11 +197,16 @@ private:
                 elapsed += frames[(size_t) i].length;
 
             const int64_t start = now - elapsed;
+            const bool inVowel = frames[(size_t) v.frameIndex].anchor && v.frameSample > 0;
 
             if (lastStarts[k].has_value() && std::abs (*lastStarts[k] - start) <= 1)
+            {
+                heard[lastHeard[k]].reachedVowel |= inVowel;
                 continue;
+            }
 
             lastStarts[k] = start;
+            lastHeard[k] = heard.size();
 
             HeardUtterance h;
             h.voice = (int) k;
@@ -218,15 +224,18 @@ private:
             }
 
             h.end = start + sum;
+            h.reachedVowel = inVowel;
             heard.push_back (h);
         }
     }
 
     juce::String textCopy;
     std::array<std::optional<int64_t>, 8> lastStarts;
+    std::array<size_t, 8> lastHeard {};
     bool hostPlaying = false;
     int64_t hostOriginSample = 0;
     double hostOriginPpq = 0.0;
+    double hostTempo = 120.0;
     double loopStart = 0.0, loopEnd = 0.0;
 };
 
