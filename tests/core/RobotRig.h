@@ -66,7 +66,7 @@ public:
         while (now < sample)
         {
             if (hostPlaying)
-                head.play (hostPpqAt (now), 120.0);
+                head.play (hostPpqAt (now), hostTempo);
 
             renderBlockOf ((int) std::min<int64_t> (watchBlock, sample - now));
             watchVoices();
@@ -107,6 +107,14 @@ public:
         hostOriginPpq = ppq;
     }
 
+    /** The host's tempo changes from now on; the position goes on from where it is. */
+    void changeHostTempo (double bpm)
+    {
+        hostOriginPpq = hostPpqAt (now);
+        hostOriginSample = now;
+        hostTempo = bpm;
+    }
+
     void loopHost (double startPpq, double endPpq)
     {
         loopStart = startPpq;
@@ -116,7 +124,7 @@ public:
 
     double hostPpqAt (int64_t sample) const
     {
-        double ppq = hostOriginPpq + (double) (sample - hostOriginSample) / sampleRate * 2.0;
+        double ppq = hostOriginPpq + (double) (sample - hostOriginSample) / sampleRate * hostTempo / 60.0;
 
         if (loopEnd > loopStart && ppq >= loopEnd)
             ppq = loopStart + std::fmod (ppq - loopStart, loopEnd - loopStart);

@@ -141,3 +141,51 @@ INSTANTIATE_TEST_SUITE_P (TextsAndUnits, RobotTap,
                                              TapCase { "one two three", RobotRig::babble },
                                              TapCase { "the birch canoe", RobotRig::words }),
                           tapCaseName);
+
+//==============================================================================
+struct ArpStopCase
+{
+    double tempoAfter;   // the song's tempo from 50 ms after the second step
+};
+
+class RobotArpStop : public ::testing::TestWithParam<ArpStopCase> {};
+
+TEST_P (RobotArpStop, AllKeysUpWithAStepPendingNeverMakeTheNextNoteSayAUnitTwice)
+{
+    // "abcdefgh" in letters on the arpeggio, the host playing at 120 bpm (steps of 0.125 s): a key
+    // held from a grid point says "a", then "b", and the look-ahead begins "c" before its step. A
+    // slower song moves that step later while "c" keeps its place in the voice. The key goes up at
+    // every moment around it, and a later note goes on.
+    const auto step = RobotRig::samples (0.125);
+
+    for (double upAfterSecondStep = 0.06; upAfterSecondStep <= 0.3 + 1e-9; upAfterSecondStep += keyUpStepSeconds)
+    {
+        RobotRig rig ("abcdefgh");
+        rig.robot (1, RobotRig::letters, RobotRig::arp);
+        rig.startHost();
+        rig.play (step);
+
+        const auto at = rig.now;
+        rig.noteOn (at, 60);
+        rig.play (at + step + RobotRig::samples (0.05));
+        rig.changeHostTempo (GetParam().tempoAfter);
+        rig.noteOff (at + step + RobotRig::samples (upAfterSecondStep), 60);
+        rig.playSeconds (1.0);
+
+        rig.noteOn (rig.now, 60);
+        rig.noteOff (rig.now + RobotRig::samples (0.3), 60);
+        rig.playSeconds (1.0);
+
+        // The units shown follow the text with none said twice, and every unit heard is shown.
+        const auto units = rig.shownUnits();
+        ASSERT_GE (units.size(), 3u) << upAfterSecondStep;
+
+        for (size_t i = 0; i < units.size(); ++i)
+            EXPECT_EQ (units[i].characters, std::u32string (1, (char32_t) (U'a' + i))) << "key up " << upAfterSecondStep << " s after the second step";
+
+        EXPECT_EQ (saidBefore (rig, rig.now).size(), units.size()) << "key up " << upAfterSecondStep << " s after the second step";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (SongTempos, RobotArpStop, ::testing::Values (ArpStopCase { 120.0 }, ArpStopCase { 60.0 }),
+                          [] (const auto& info) { return "Tempo" + std::to_string ((int) info.param.tempoAfter); });
