@@ -49,22 +49,6 @@ namespace
         RobotRig::Says says;
     };
 
-    /** A reading robot as a new user sets it up, and one tap on a key. */
-    std::unique_ptr<RobotRig> tapped (const TapCase& c, int64_t keyUp, bool keyUpStops)
-    {
-        auto rig = std::make_unique<RobotRig> (c.text);
-        rig->robot (1, c.says, RobotRig::natural);
-        rig->set ("followTempo", 0.0f);
-        rig->set ("tempo", 180.0f);
-        rig->choose ("step", 4);     // 1/32
-        rig->choose ("length", 6);   // 64
-        rig->set ("stopOnRelease", keyUpStops ? 1.0f : 0.0f);
-
-        rig->noteOn (RobotRig::samples (keyDownSeconds), 60);
-        rig->noteOff (keyUp, 60);
-        return rig;
-    }
-
     /** Every key-up time from just after the key-down to the end of the text's first reading. */
     std::vector<int64_t> keyUpTimes (const char* text)
     {
@@ -76,6 +60,28 @@ namespace
 
         return times;
     }
+
+    /** For every key-up time: a reading robot as a new user sets it up, one tap on a key, played
+        until all is quiet, then checked. */
+    template <typename Check>
+    void tapAtEveryMoment (const TapCase& c, bool keyUpStops, Check&& check)
+    {
+        for (const auto keyUp : keyUpTimes (c.text))
+        {
+            RobotRig rig (c.text);
+            rig.robot (1, c.says, RobotRig::natural);
+            rig.set ("followTempo", 0.0f);
+            rig.set ("tempo", 180.0f);
+            rig.choose ("step", 4);     // 1/32
+            rig.choose ("length", 6);   // 64
+            rig.set ("stopOnRelease", keyUpStops ? 1.0f : 0.0f);
+
+            rig.noteOn (RobotRig::samples (keyDownSeconds), 60);
+            rig.noteOff (keyUp, 60);
+            playUntilQuiet (rig, quietSeconds);
+            check (rig, keyUp);
+        }
+    }
 } // namespace
 
 //==============================================================================
@@ -83,14 +89,8 @@ class RobotTap : public ::testing::TestWithParam<TapCase> {};
 
 TEST_P (RobotTap, EachUnitReadIsSaidOnceWhateverTheMomentOfTheKeyUp)
 {
-    const auto& c = GetParam();
-
-    for (const auto keyUp : keyUpTimes (c.text))
+    tapAtEveryMoment (GetParam(), false, [] (const RobotRig& rig, int64_t keyUp)
     {
-        auto rigHolder = tapped (c, keyUp, false);
-        auto& rig = *rigHolder;
-        playUntilQuiet (rig, quietSeconds);
-
         // Each unit shown is said once, its vowel landing where the unit is shown; nothing else is
         // said. Speech still queued at the end of the render is left out on both sides.
         const auto horizon = rig.now - RobotRig::samples (0.5);
@@ -110,23 +110,17 @@ TEST_P (RobotTap, EachUnitReadIsSaidOnceWhateverTheMomentOfTheKeyUp)
 
         EXPECT_GT (shown, 0u) << keyUp;
         EXPECT_EQ (said.size(), shown) << "key up at " << keyUp;
-    }
+    });
 }
 
 TEST_P (RobotTap, WithKeyUpStopsTheReleaseDropsWhatTheRobotHadStillToSay)
 {
-    const auto& c = GetParam();
-
-    for (const auto keyUp : keyUpTimes (c.text))
+    tapAtEveryMoment (GetParam(), true, [] (const RobotRig& rig, int64_t keyUp)
     {
-        auto rigHolder = tapped (c, keyUp, true);
-        auto& rig = *rigHolder;
-        playUntilQuiet (rig, quietSeconds);
-
         // Nothing starts after the key-up (a word begun ahead of its read is cut with the rest).
         for (const auto& h : rig.heard)
             EXPECT_LE (h.start, keyUp + RobotRig::watchBlock) << "key up at " << keyUp;
-    }
+    });
 }
 
 std::string tapCaseName (const ::testing::TestParamInfo<TapCase>& info)
