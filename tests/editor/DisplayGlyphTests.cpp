@@ -33,6 +33,15 @@ int inkIn (const juce::Image& image, juce::Rectangle<int> area, int level)
     return ink;
 }
 
+/** A field cell's area in a picture of the field view, as the view lays its cells out. */
+juce::Rectangle<int> cellArea (const juce::Image& image, const Plovis::Field& field, int cell)
+{
+    const auto cw = image.getWidth() / (double) field.columns, ch = image.getHeight() / (double) field.rows;
+    const auto c = cell % field.columns, r = cell / field.columns;
+    return juce::Rectangle<int>::leftTopRightBottom (juce::roundToInt (c * cw), juce::roundToInt (r * ch),
+                                                     juce::roundToInt ((c + 1) * cw), juce::roundToInt ((r + 1) * ch));
+}
+
 /** Runs a check once in each display font, as the user would choose it. */
 template <typename Check>
 void inEachDisplayFont (Check&& check)
@@ -87,15 +96,6 @@ TEST (DisplayGlyphs, TheFieldShowsCharactersTheFontsLackDimAndLit)
         auto& view = rig.content->fieldView;
         rig.content->refreshControls (0.0);
 
-        const auto cellArea = [&view] (const juce::Image& image, int cell)
-        {
-            const auto& field = view.getField();
-            const auto cw = image.getWidth() / (double) field.columns, ch = image.getHeight() / (double) field.rows;
-            const auto c = cell % field.columns, r = cell / field.columns;
-            return juce::Rectangle<int>::leftTopRightBottom (juce::roundToInt (c * cw), juce::roundToInt (r * ch),
-                                                             juce::roundToInt ((c + 1) * cw), juce::roundToInt ((r + 1) * ch));
-        };
-
         // The first cell of each character (the field repeats the text).
         std::vector<int> cells;
         std::set<juce::juce_wchar> seen;
@@ -107,7 +107,7 @@ TEST (DisplayGlyphs, TheFieldShowsCharactersTheFontsLackDimAndLit)
         // Unlit, the characters are dim grey on the dark screen: still more than the screen.
         const auto dim = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
         for (auto cell : cells)
-            EXPECT_GE (inkIn (dim, cellArea (dim, cell), 18), 3) << font << ": cell " << cell << " is blank";
+            EXPECT_GE (inkIn (dim, cellArea (dim, view.getField(), cell), 18), 3) << font << ": cell " << cell << " is blank";
 
         // Read, they light up.
         rig.renderBlock();
@@ -117,7 +117,7 @@ TEST (DisplayGlyphs, TheFieldShowsCharactersTheFontsLackDimAndLit)
 
         const auto lit = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
         for (auto cell : cells)
-            EXPECT_GE (inkIn (lit, cellArea (lit, cell), 100), 3) << font << ": cell " << cell << " is not lit";
+            EXPECT_GE (inkIn (lit, cellArea (lit, view.getField(), cell), 100), 3) << font << ": cell " << cell << " is not lit";
     });
 }
 
@@ -126,12 +126,13 @@ TEST (DisplayGlyphs, EveryScrambledCharacterDrawsInBothFonts)
     testsupport::resetFamilySettings();
     inEachDisplayFont ([] (const juce::String& font)
     {
-        // Every code byte under every rotation, so the scramble shows all it can.
+        // The printable codes over the whole field under every rotation: the scramble
+        // shows all that it can show.
         juce::String text;
         for (int c = 33; c < 127; ++c)
             text << juce::String::charToString ((juce::juce_wchar) c);
 
-        ContentRig rig (text + text.toLowerCase() + text.toUpperCase());
+        ContentRig rig (text);
         auto& view = rig.content->fieldView;
         rig.set ("modWheel", 1.0f);
         rig.processor->modWheelValue = 1.0f;
@@ -144,7 +145,6 @@ TEST (DisplayGlyphs, EveryScrambledCharacterDrawsInBothFonts)
             rig.content->refreshControls (0.0);
             const auto image = view.createComponentSnapshot (view.getLocalBounds(), true, 2.0f);
             const auto& field = view.getField();
-            const auto cw = image.getWidth() / (double) field.columns, ch = image.getHeight() / (double) field.rows;
 
             for (int cell = 0; cell < field.cellCount; ++cell)
             {
@@ -156,18 +156,14 @@ TEST (DisplayGlyphs, EveryScrambledCharacterDrawsInBothFonts)
                 if (c >= 0x2580 && c <= 0x259f)
                     blocks.insert (c);
 
-                const auto column = cell % field.columns, row = cell / field.columns;
-                const auto area = juce::Rectangle<int>::leftTopRightBottom (
-                    juce::roundToInt (column * cw), juce::roundToInt (row * ch),
-                    juce::roundToInt ((column + 1) * cw), juce::roundToInt ((row + 1) * ch));
-                EXPECT_GE (inkIn (image, area, 18), 2) << font << ": U+" << juce::String::toHexString ((int) c);
+                EXPECT_GE (inkIn (image, cellArea (image, field, cell), 18), 2) << font << ": U+" << juce::String::toHexString ((int) c);
                 EXPECT_TRUE (displayTypeface().getSource (c) == Source::embedded || displayTypeface().getSource (c) == Source::drawn)
                     << font << ": U+" << juce::String::toHexString ((int) c);
             }
         }
 
         EXPECT_EQ (blocks.size(), 11u) << font << ": every block character the scramble uses appeared";
-        EXPECT_GE (shown.size(), 150u) << font;
+        EXPECT_GE (shown.size(), 190u) << font << ": nearly all of the 201 characters it can show";
     });
 }
 
