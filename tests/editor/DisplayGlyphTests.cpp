@@ -221,3 +221,37 @@ TEST (DisplayGlyphs, TheFontsMeasureAsTheirEmbeddedFontsDo)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (FontCoverage, ReadsWhatTheEmbeddedFontsHaveAndNothingFromWhatIsNoFont)
+{
+    const auto terminal = PlovisUI::FontCoverage::fromFontData (BinaryData::VT323Regular_ttf, (size_t) BinaryData::VT323Regular_ttfSize);
+    const auto digital = PlovisUI::FontCoverage::fromFontData (BinaryData::ShareTechMonoRegular_ttf, (size_t) BinaryData::ShareTechMonoRegular_ttfSize);
+
+    struct Case { juce::juce_wchar c; bool inTerminal, inDigital; };
+    const Case cases[] = {
+        { 'A', true, true }, { '~', true, true }, { 0xe9, true, true }, { 0xff, true, true }, { 0x2248, true, true },
+        { 0x263a, false, true }, { 0x2581, false, false }, { 0x2593, false, false }, { 0x65e5, false, false },
+        { 0x1f600, false, false },
+    };
+
+    for (auto c : cases)
+    {
+        EXPECT_EQ (terminal.contains (c.c), c.inTerminal) << "U+" << juce::String::toHexString ((int) c.c);
+        EXPECT_EQ (digital.contains (c.c), c.inDigital) << "U+" << juce::String::toHexString ((int) c.c);
+    }
+
+    // Data that is no font, or a font cut short, covers nothing and reads nothing outside it.
+    const char junk[] = "not a font at all, just some words";
+    EXPECT_TRUE (PlovisUI::FontCoverage::fromFontData (junk, sizeof (junk)).isEmpty());
+    EXPECT_TRUE (PlovisUI::FontCoverage::fromFontData (nullptr, 100).isEmpty());
+
+    for (size_t length : { (size_t) 12, (size_t) 300 })
+        EXPECT_FALSE (PlovisUI::FontCoverage::fromFontData (BinaryData::VT323Regular_ttf, length).contains ('A')) << length;
+
+    // Cut anywhere, through the character map too, it reads only what is there.
+    for (size_t length = 0; length < 8000; length += 7)
+        PlovisUI::FontCoverage::fromFontData (BinaryData::VT323Regular_ttf, length).contains (0x2248);
+}
+} // namespace
