@@ -443,12 +443,12 @@ void SoundEngine::addPartial (VoiceBuffer& b, double f, double amplitude, double
 
 void SoundEngine::removeBurstOffset (VoiceBuffer& b) noexcept
 {
-    const int length = std::min (b.excitationLength, VoiceBuffer::stringLength);
-    if (length <= 0)
+    if (b.excitationLength <= 0)
         return;
 
-    const auto mean = (float) (b.excitationSum / length);
-    for (int k = 1; k <= length; ++k)
+    // A burst longer than the line (a very low string) has its last stretch in it.
+    const auto mean = (float) (b.excitationSum / b.excitationLength);
+    for (int k = 1; k <= std::min (b.excitationLength, VoiceBuffer::stringLength); ++k)
         b.stringLine[(size_t) ((b.writeIndex - k + VoiceBuffer::stringLength) % VoiceBuffer::stringLength)] -= mean;
 }
 
