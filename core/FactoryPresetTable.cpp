@@ -318,7 +318,7 @@ namespace
         { basses, "Crushed Sub", "sub sub sub",
           "order=Text;voice=SawBass;tempo=96;step=1/8;len=2;scale=Minor;range=0;decay=40;bits=5;drive=45;tone=35;width=20;echo=0;space=0;size=20" },
         { basses, "Neuro Crawl", "neurocrawl",
-          "voice=MetalBass;tempo=86;step=1/16T;len=7;spread=20;drift=30;scale=Alien;range=0;decay=45;drive=50;tone=35;width=60;echo=20;space=15;size=40;mud=2" },
+          "voice=MetalBass;tempo=86;step=1/16T;len=7;spread=20;drift=30;scale=Alien;range=0;decay=45;drive=50;tone=35;width=60;echo=20;space=15;size=40;mud=5" },
         { basses, "Clockwork Bass", "tick tock bass",
           "order=Text;voice=SawBass;tempo=116;step=1/16;len=3;scale=Major;range=0;decay=30;drive=15;tone=65;width=50;echo=15;space=15;size=35" },
         { basses, "Steam Engine", "choo choo chuff chuff",

@@ -79,11 +79,19 @@ struct ProgramPlayer
                  audiomeasure::gainToDb (std::max (audiomeasure::peak (out[0]), audiomeasure::peak (out[1]))) };
     }
 
-    /** One key alone, struck from silence: held for 0.2 s, heard for 0.3 s. */
-    std::vector<std::vector<float>> playKey (int key)
+    /** One key alone, struck from silence: held for a second, heard for half a second more (a slow
+        program locked to the beat waits up to half a second for its first read). */
+    std::vector<std::vector<float>> playKeyAlone (int key)
     {
         reload();
-        return play ({ { 0.0, 0.2, key } }, 0.3);
+        return play ({ { 0.0, 1.0, key } }, 1.5);
+    }
+
+    /** C2, E2 and G2, one after another: where a bass shows its weight. */
+    std::vector<std::vector<float>> playLowKeys()
+    {
+        reload();
+        return play ({ { 0.0, 0.4, 36 }, { 0.5, 0.9, 40 }, { 1.0, 1.4, 43 } }, 1.6);
     }
 
     std::unique_ptr<PlovisProcessor> processor;

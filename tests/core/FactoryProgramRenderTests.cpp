@@ -7,10 +7,12 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace quilloxtest;
 namespace am = audiomeasure;
@@ -214,8 +216,7 @@ TEST_P (FactoryProgramKeys, EveryKeySoundsAndNoneIsMoreThanTwentyDbFromAnother)
 
         for (int key = 36; key <= 96; ++key)
         {
-            player.reload();
-            const auto out = player.play ({ { 0.0, 1.0, key } }, 1.5);
+            const auto out = player.playKeyAlone (key);
             const bool silent = audiomeasure::peak (out[0]) == 0.0 && audiomeasure::peak (out[1]) == 0.0;
             EXPECT_FALSE (silent) << "key " << key << " gives digital silence";
 
@@ -255,8 +256,7 @@ TEST (FactoryProgramRender, EveryBassPutsItsWeightBelow150HzOnTheLowKeys)
             continue;
 
         ProgramPlayer player (program, phraseRate);
-        const auto out = player.play ({ { 0.0, 0.4, 36 }, { 0.5, 0.9, 40 }, { 1.0, 1.4, 43 } }, 1.6);
-        EXPECT_GT (bassShare (out, phraseRate), 0.3) << programName (program);
+        EXPECT_GT (bassShare (player.playLowKeys(), phraseRate), 0.3) << programName (program);
     }
 }
 
