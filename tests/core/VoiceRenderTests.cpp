@@ -607,3 +607,71 @@ TEST (VoiceRender, HarpStringsFall60dBInTheirRingTimeAtEveryRateInTuneAndWithout
             EXPECT_LT (string.shareBelow20Hz, 0.001);
         }
 }
+
+namespace
+{
+/** The largest sample-to-sample step of x in [from, from + count). */
+double largestStep (const std::vector<float>& x, size_t from, size_t count)
+{
+    double step = 0.0;
+    for (size_t i = std::max<size_t> (from, 1); i < from + count && i < x.size(); ++i)
+        step = std::max (step, (double) std::abs (x[i] - x[i - 1]));
+    return step;
+}
+} // namespace
+
+TEST (VoiceRender, APadStruckAgainRisesFromWhereItIsWithoutAStep)
+{
+    // A blank text reads nothing: only the warm pad sounds. What the strike adds to the largest step
+    // in the 10 ms after it may be no more than a new key's (struck as hard) largest step in its
+    // own first 10 ms.
+    struct Case { const char* name; bool upBefore; int firstVelocity, secondVelocity; };
+    const Case cases[] = {
+        { "while it fades", true, 100, 100 },
+        { "while held", false, 100, 100 },
+        { "softer, while it fades", true, 127, 40 },
+        { "harder, while it fades", true, 40, 127 },
+    };
+
+    const auto padRig = []
+    {
+        auto rig = std::make_unique<PlainRig> (Voice::digital, " ");
+        rig->set ("pad", 100.0f);
+        rig->choose ("padSound", padWarm);
+        return rig;
+    };
+    const auto window = (size_t) padRig()->samplesOf (0.01);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto fresh = padRig();
+        const auto on = fresh->samplesOf (0.01);
+        fresh->noteOn (on, 60, c.secondVelocity);
+        fresh->renderTo (fresh->samplesOf (0.1));
+        const double newKey = largestStep (fresh->output, (size_t) on, window);
+
+        auto rig = padRig();
+        const auto again = rig->samplesOf (1.2);
+        rig->noteOn (on, 60, c.firstVelocity);
+        if (c.upBefore)
+            rig->noteOff (rig->samplesOf (1.0), 60);
+        rig->noteOn (again, 60, c.secondVelocity);
+        rig->noteOff (rig->samplesOf (2.0), 60);
+        rig->renderTo (rig->samplesOf (2.2));
+
+        const auto& out = rig->output;
+        const double before = largestStep (out, (size_t) again - window, window);
+        const double after = largestStep (out, (size_t) again, window);
+        ASSERT_GT (before, 1.0e-4) << "the pad still sounds";
+        EXPECT_LE (after - before, newKey) << "the strike adds " << am::gainToDb (after - before) << " dBFS, a new key "
+                                           << am::gainToDb (newKey) << " dBFS";
+
+        // A fading note struck as hard rises again toward its held level.
+        if (c.upBefore && c.firstVelocity == c.secondVelocity)
+        {
+            const auto level = (size_t) rig->samplesOf (0.05);
+            EXPECT_GT (am::rms (out, (size_t) again + (size_t) rig->samplesOf (0.4), level), 1.2 * am::rms (out, (size_t) again - level, level));
+        }
+    }
+}
