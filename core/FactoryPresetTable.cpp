@@ -60,7 +60,7 @@ namespace
         { computers, "Archive Search", "searching archive... record 00417 of 99999... match: 'ORION'",
           "tempo=135;step=1/32;len=7;spread=50;drift=20;scale=Minor;range=2;decay=25;bits=16;tone=75;width=75;echo=30;space=25;size=50" },
         { computers, "Keypad Entry", "7 3 9 1 # 4 4 0 * ENTER",
-          "order=Text;tempo=110;step=1/8;len=7;xor=64;scale=Major;range=1;decay=35;tone=90;width=50;echo=15;space=5;size=20" },
+          "order=Text;tempo=110;step=1/8;len=7;xor=64;scale=Major;range=1;decay=50;tone=90;width=50;echo=15;space=5;size=20" },
         { computers, "Cockpit Readout", "ALT 32000 FT  SPD 450 KT  HDG 270  FUEL 68%  AUTOPILOT ON",
           "tempo=115;step=1/16;len=7;spread=25;scale=Major pentatonic;range=1;decay=55;tone=70;width=65;echo=20;space=15;size=35" },
 
@@ -91,7 +91,7 @@ namespace
           "tempo=160;step=1/32;len=6;spread=70;xor=32;drift=15;scale=Alien;range=2;decay=55;tone=88;width=90;echo=25;space=10;size=25" },
         // ⊕⊗ ΞΨΩ ·· 7x7 ◊◊ ⊕⊗ ΩΨΞ
         { signals, "Alien Transmission", "\xe2\x8a\x95\xe2\x8a\x97 \xce\x9e\xce\xa8\xce\xa9 \xc2\xb7\xc2\xb7 7x7 \xe2\x97\x8a\xe2\x97\x8a \xe2\x8a\x95\xe2\x8a\x97 \xce\xa9\xce\xa8\xce\x9e",
-          "tempo=90;step=1/16;len=7;spread=40;drift=30;scale=Alien;range=2;decay=55;bits=10;tone=70;width=90;echo=50;space=50;size=75;shimmer=30" },
+          "tempo=90;step=1/16;len=7;spread=40;drift=15;scale=Alien;range=2;decay=55;bits=10;tone=70;width=90;echo=50;space=50;size=75;shimmer=30" },
         { signals, "Satellite Uplink", "UPLINK 14.25 GHz ... ACQ ... LOCK ... TELEMETRY 0101 1100",
           "tempo=128;step=1/32;len=7;spread=10;xor=128;scale=Machine (5ths + octaves);range=1;decay=22;bits=14;tone=85;width=60;echo=40;space=25;size=60" },
         { signals, "Radar Sweep", "contact . . . bearing two seven zero . . . contact",
@@ -260,7 +260,7 @@ namespace
         { plucks, "Paper Strings", "paper strings fold and unfold",
           "voice=Pluck;tempo=122;step=1/16;len=5;spread=20;scale=Major pentatonic;range=2;decay=60;tone=90;width=80;echo=20;space=15;size=30;air=1" },
         { plucks, "Pizzicato Logic", "if true then pluck else rest",
-          "order=Text;voice=Pluck;tempo=128;step=1/16;len=7;scale=Minor;range=1;decay=50;tone=82;width=50;echo=15;space=20;size=35" },
+          "order=Text;voice=Pluck;tempo=128;step=1/16;len=7;scale=Minor;range=1;decay=60;tone=82;width=50;echo=15;space=20;size=35" },
         { plucks, "Warm Letters", "warm letters from home",
           "voice=Warm;tempo=96;step=1/16;len=4;spread=30;scale=Major;range=1;decay=55;tone=65;width=70;echo=30;space=30;size=55;pad=30;padTone=Warm" },
         { plucks, "Analog Diary", "dear diary, today the tape ran out",
@@ -298,7 +298,7 @@ namespace
         { arps, "Chiptune Hero", "HERO LEVEL UP",
           "order=Text;tempo=150;step=1/16;len=3;scale=Major;range=2;decay=70;bits=8;drive=10;tone=88;width=60;echo=20;space=10;size=25" },
         { arps, "Neon Drive", "neon drive night city",
-          "voice=Warm;tempo=110;step=1/16;len=2;scale=Minor;range=2;decay=40;drive=35;tone=70;width=80;echo=40;space=25;size=50" },
+          "voice=Warm;tempo=110;step=1/16;len=2;scale=Minor;range=2;decay=40;drive=35;tone=70;width=80;echo=40;space=25;size=50;mud=2" },
         { arps, "Piano Ostinato", "abcabcab",
           "tempo=116;voice=Piano;step=1/16;len=1;spread=0;scale=Minor;range=1;decay=45;tone=82;width=60;echo=20;space=30;size=55;mud=2.5;air=2" },
 
@@ -349,7 +349,7 @@ namespace
           "voice=Hum;tempo=68;step=1/8;len=7;spread=40;scale=Machine (5ths + octaves);range=0;decay=85;tone=85;width=80;echo=35;space=55;size=75;pad=40;mud=1.5;padTone=Warm" },
         // ❄ data snow ❄ 0101 ❄
         { beds, "Data Snow", "\xe2\x9d\x84 data snow \xe2\x9d\x84 0101 \xe2\x9d\x84",
-          "voice=Glass;tempo=64;step=1/16;len=7;spread=90;scale=Major pentatonic;range=2;decay=95;tone=75;width=100;echo=45;space=70;size=90;shimmer=50;pad=60" },
+          "voice=Glass;tempo=64;step=1/16;len=7;spread=70;scale=Major pentatonic;range=2;decay=95;tone=75;width=100;echo=55;space=70;size=90;shimmer=50;pad=75" },
         { beds, "Warm Terminal", "> hello\n> goodnight",
           "order=Text;voice=Warm;tempo=76;step=1/8;len=7;scale=Minor;range=1;decay=80;tone=55;width=70;echo=30;space=45;size=65;pad=55;padTone=Warm;mud=2" },
 
