@@ -95,7 +95,7 @@ namespace
         { signals, "Satellite Uplink", "UPLINK 14.25 GHz ... ACQ ... LOCK ... TELEMETRY 0101 1100",
           "tempo=128;step=1/32;len=7;spread=10;xor=128;scale=Machine (5ths + octaves);range=1;decay=22;bits=14;tone=85;width=60;echo=40;space=25;size=60" },
         { signals, "Radar Sweep", "contact . . . bearing two seven zero . . . contact",
-          "voice=Glass;tempo=80;step=1/8;len=3;spread=0;scale=One note;range=1;decay=70;tone=90;width=100;echo=40;space=40;size=70;mud=3;order=Text" },
+          "order=Text;voice=Glass;tempo=80;step=1/8;len=3;spread=0;scale=One note;range=1;decay=70;tone=90;width=100;echo=40;space=40;size=70;mud=3" },
         { signals, "Neural Link", "synapse::fire(0.83) -> cortex[12] -> sync",
           "tempo=140;step=1/64;len=7;spread=55;drift=25;rot=3;scale=Alien;range=2;decay=8;tone=90;width=95;echo=30;space=30;size=50;shimmer=25" },
         { signals, "Servo Talk", "vrr-vrr zzt kk vrr vrrrt",
@@ -157,7 +157,7 @@ namespace
         { clockwork, "Gear Train", "gear cog gear cog 12:34:56",
           "tempo=110;step=1/16;len=5;rot=1;scale=Machine (5ths + octaves);range=0;decay=40;bits=12;drive=25;tone=60;width=60;echo=20;space=20;size=40" },
         { clockwork, "Boiler Room", "hiss ... chug chug ... hiss ... clang",
-          "tempo=90;step=1/16;len=7;spread=60;xor=192;drift=20;scale=Minor;range=2;decay=40;bits=12;drive=50;tone=65;width=80;echo=20;space=50;size=70;mud=3;order=Text" },
+          "order=Text;tempo=90;step=1/16;len=7;spread=60;xor=192;drift=20;scale=Minor;range=2;decay=40;bits=12;drive=50;tone=65;width=80;echo=20;space=50;size=70;mud=3" },
         { clockwork, "Automaton", "I AM AUTOMATON. WIND ME UP. I WALK. I TALK. ",
           "order=Text;robot=Clive;says=Words;talk=On the beat;voice=MusicBox;tempo=100;step=1/8;len=7;scale=Major;range=0;decay=30;tone=75;width=40;echo=15;space=25;size=40;robotLevel=40" },
 
