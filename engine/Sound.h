@@ -39,6 +39,8 @@ struct VoiceBuffer
     // The burst's length and running sum, to take its random offset out of the string when it ends.
     int32_t excitationLength = 0;
     double excitationSum = 0;
+    // Scales the burst's noise so its low-passed level is the same at every rate (1 at 44.1 kHz).
+    double excitationNoiseGain = 1;
 };
 
 /** One queued or sounding character sound. */

@@ -19,6 +19,19 @@ namespace
         return 1.0 - std::exp (-twoPi * std::min (hz, 0.45 * sampleRate) / sampleRate);
     }
 
+    // White noise through a one-pole low-pass keeps the variance a / (2 - a) of its input, so at a
+    // higher rate the same cutoff passes less of it. This gain brings the filtered noise back to the
+    // level it has at 44.1 kHz.
+    double lowPassedNoiseGain (double hz, double sampleRate)
+    {
+        const auto variance = [hz] (double rate)
+        {
+            const double a = onePoleCoefficient (hz, rate);
+            return a / (2.0 - a);
+        };
+        return std::sqrt (variance (44100.0) / variance (sampleRate));
+    }
+
     double decayPerSample (double seconds, double sampleRate)
     {
         return std::exp (-1.0 / (seconds * sampleRate));
@@ -297,7 +310,7 @@ void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int f
                 if (excited)
                 {
                     --b.excitationCount;
-                    b.burstState1 += (noise() - b.burstState1) * b.excitationLowPass;
+                    b.burstState1 += (noise() * b.excitationNoiseGain - b.burstState1) * b.excitationLowPass;
                     excitation = (0.5 * v + 0.5) * 0.9 * b.burstState1;
                     b.excitationSum += excitation;
                 }
@@ -554,7 +567,9 @@ void SoundEngine::setupNamedVoice (Sound& s, VoiceBuffer& b, double d)
             b.loopState = b.tuningState = 0.0;
             b.excitationCount = b.excitationLength = (int32_t) (sr / t);
             b.excitationSum = 0.0;
-            b.excitationLowPass = onePoleCoefficient (std::clamp ((8.0 * strike + 2.5) * t, 300.0, 12000.0), sr);
+            const double burstCutoff = std::clamp ((8.0 * strike + 2.5) * t, 300.0, 12000.0);
+            b.excitationLowPass = onePoleCoefficient (burstCutoff, sr);
+            b.excitationNoiseGain = lowPassedNoiseGain (burstCutoff, sr);
             const double ringSeconds = d * std::clamp (std::pow (2.0, -(note - 48.0) / 16.0) * 6.5, 0.9, 11.0);
             tuneString (b, t, ringSeconds);
             break;

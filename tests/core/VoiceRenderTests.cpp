@@ -557,10 +557,10 @@ double slope (const std::vector<double>& x, const std::vector<double>& y)
     return sxy / sxx;
 }
 
-/** How a harp string measured: its fundamental's fall, its pitch and its offset. */
+/** How a harp string measured: its fundamental's fall, its pitch, its offset and its level. */
 struct HarpString
 {
-    double dbPerSecond, hz, mean, shareBelow20Hz;
+    double dbPerSecond, hz, mean, shareBelow20Hz, levelDb;
 };
 
 HarpString measureHarp (int key, double rate)
@@ -589,6 +589,12 @@ HarpString measureHarp (int key, double rate)
     const auto length = (size_t) rig.samplesOf (1.5);
     string.mean = std::accumulate (out.begin() + (long) start, out.begin() + (long) (start + length), 0.0) / (double) length;
     string.shareBelow20Hz = am::Spectrum (out, rate, start, length, 15).shareBelow (20.0);
+
+    const auto early = (size_t) rig.samplesOf (0.5);
+    double energy = 0.0;
+    for (size_t i = start; i < start + early; ++i)
+        energy += (double) out[i] * out[i];
+    string.levelDb = 10.0 * std::log10 (energy / (double) early);
     return string;
 }
 } // namespace
@@ -606,6 +612,23 @@ TEST (VoiceRender, HarpStringsFall60dBInTheirRingTimeAtEveryRateInTuneAndWithout
             EXPECT_LT (std::abs (string.mean), 0.001);
             EXPECT_LT (string.shareBelow20Hz, 0.001);
         }
+}
+
+TEST (VoiceRender, HarpStringsSoundAsLoudAtEveryRate)
+{
+    // The pluck is low-passed noise, so one string's level depends on its burst; over the range
+    // of keys the level must not fall as the rate rises.
+    const auto averageLevel = [] (double rate)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (int key = 36; key <= 96; key += 3, ++count)
+            sum += measureHarp (key, rate).levelDb;
+        return sum / count;
+    };
+    const double reference = averageLevel (44100.0);
+    for (double rate : { 48000.0, 96000.0, 192000.0 })
+        EXPECT_NEAR (averageLevel (rate), reference, 1.0) << "at " << rate;
 }
 
 namespace
