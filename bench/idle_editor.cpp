@@ -12,9 +12,24 @@
 
 #include <ctime>
 
+namespace juce
+{
+// The framework's wait for the next message, which the application's own loop blocks in;
+// runDispatchLoopUntil instead polls and sleeps a millisecond at a time, a cost of its own.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
 PlovisProcessor* benchProcessor = nullptr;
+
+void runMessageLoopFor (double milliseconds)
+{
+    const double end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
 
 double processCpuSeconds()
 {
@@ -32,7 +47,7 @@ void idleEditor (benchmark::State& state)
     window.startVBlank();
 
     // The first frames paint everything, warm the glyph caches and let the opening settle.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    runMessageLoopFor (1000.0);
 
     const double cpu0 = processCpuSeconds();
     const double wall0 = juce::Time::getMillisecondCounterHiRes();
@@ -40,7 +55,7 @@ void idleEditor (benchmark::State& state)
     const auto pixels0 = window.getPaintedPixels();
 
     for (auto _ : state)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        runMessageLoopFor (100.0);
 
     const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0;
     const double frames = (double) std::max<int64_t> (window.getPaintCount() - paints0, 1);

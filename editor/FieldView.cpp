@@ -17,6 +17,8 @@ const juce::Colour screenBackground { 0xff060607 };
 const juce::Colour dotColour { 0xff18181b };
 
 constexpr int32_t firstSharedId = 65536;
+constexpr int runGap = 6;         // unchanged cells a repainted run may bridge
+constexpr int pieceColumns = 25;  // cells across one piece of the drawn frame
 constexpr size_t maxLivePerId = 8;  // a lost end must not pin an id's matching for good
 
 // The rain's draws: a 48-bit linear congruential generator, its seed taken as it is.
@@ -108,7 +110,97 @@ void FieldView::update (double dt)
     const double loudness = std::min ((double) processor.getTransportInfo().outputPeak.load() * 2.2, 1.0);
     surface.advance (dt, loudness);
     updateLevels (dt, loudness);
-    repaint();
+    markChangedAreas();
+}
+
+void FieldView::markChangedAreas()
+{
+    const bool hint = showsIdleHint();
+
+    if (needsFullRedraw || ! frameImage.isValid() || hint != hintDrawn)
+    {
+        hintDrawn = hint;
+        repaint();
+        return;
+    }
+
+    const int columns = field.columns, rows = field.rows;
+    juce::RectangleList<int> areas;
+    int changedCells = 0;
+
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            if (! cellChanged (r * columns + c))
+                continue;
+
+            // One area for each run of changed cells along the row, gaps of a few cells
+            // included: the painting's cost grows with the number of areas more than with
+            // their size.
+            int end = c + 1, last = c;
+            for (int next = c + 1; next < columns && next - last <= runGap; ++next)
+                if (cellChanged (r * columns + next))
+                    last = next;
+            end = last + 1;
+
+            changedCells += end - c;
+            areas.add (cellArea (c, r, end));
+            c = end;
+        }
+
+    // Drawn at a fractional place the frame image is resampled, and what a pixel shows then
+    // depends on where the repainted area starts; there only whole repaints keep the pixels.
+    // Past a third of the field, one area also costs less than the many.
+    if (changedCells == 0)
+        return;
+
+    if (! drawnAtWholePixels || changedCells * 3 > field.cellCount)
+    {
+        repaint();
+        return;
+    }
+
+    // Anti-aliased text comes out differently where a repainted area's side cuts through it,
+    // so an area that reaches the hint's line takes in the line's whole width.
+    const auto hintLine = hint ? idleHintLine() : juce::Rectangle<int>();
+
+    for (const auto& area : areas)
+    {
+        repaint (area);
+
+        if (const auto crossing = area.getIntersection (hintLine); ! crossing.isEmpty())
+            repaint (hintLine.withY (crossing.getY()).withHeight (crossing.getHeight()));
+    }
+}
+
+bool FieldView::cellChanged (int cell) const
+{
+    const auto target = displayedCharacter (cell) == 32 ? (uint8_t) 0 : level[(size_t) cell];
+    return target != drawnLevel[(size_t) cell];
+}
+
+juce::Rectangle<int> FieldView::cellArea (int column, int row, int endColumn) const
+{
+    // The frame image holds the field at device pixels.
+    const float toViewX = (float) getWidth() / (float) frameImage.getWidth();
+    const float toViewY = (float) getHeight() / (float) frameImage.getHeight();
+    const float x0 = (float) juce::roundToInt (column * cellW) * toViewX;
+    const float x1 = (float) juce::roundToInt (endColumn * cellW) * toViewX;
+    const float y0 = (float) juce::roundToInt (row * cellH) * toViewY;
+    const float y1 = (float) juce::roundToInt ((row + 1) * cellH) * toViewY;
+    return juce::Rectangle<float> (x0, y0, x1 - x0, y1 - y0).getSmallestIntegerContainer();
+}
+
+juce::Rectangle<int> FieldView::idleHintLine() const
+{
+    const float textHeight = idleHintFont().getHeight();
+    const int bottom = std::max (getHeight() - 10, 0);
+    return { 0, bottom - (int) std::ceil (textHeight) - 2, getWidth(), (int) std::ceil (textHeight) + 4 };
+}
+
+juce::Font FieldView::idleHintFont()
+{
+    return getDisplayFont (11.5f).withExtraKerningFactor (0.12f);
 }
 
 void FieldView::followText()
@@ -430,10 +522,12 @@ void FieldView::updateLevels (double dt, double loudness)
     {
         const double f = glow[i] + ambient[i];
 
-        if (viewTime >= holdUntil[i])
+        // Most cells are dark while nothing plays; they skip the powers.
+        if (viewTime >= holdUntil[i] && glow[i] != 0.0f)
             glow[i] *= (float) std::exp (-dt / decaySeconds[i]);
 
-        level[i] = (uint8_t) std::min (juce::roundToInt (std::pow (std::min (f, 1.0), 0.8) * 15.0), 15);
+        level[i] = f <= 0.0 ? (uint8_t) 0
+                            : (uint8_t) std::min (juce::roundToInt (std::pow (std::min (f, 1.0), 0.8) * 15.0), 15);
     }
 }
 
@@ -628,24 +722,73 @@ void FieldView::paint (juce::Graphics& g)
 
     cellW = (float) w / (float) field.columns;
     cellH = (float) h / (float) field.rows;
+    drawnAtWholePixels = mapsToWholeDevicePixels (scale);
 
     if (needsFullRedraw)
         redrawAll();
 
     redrawChangedCells();
 
-    g.drawImage (frameImage, getLocalBounds().toFloat());
-    g.setColour (Palette::rule);
-    g.drawRect (getLocalBounds(), 1);
+    if (drawnAtWholePixels)
+    {
+        drawFramePieces (g);
+    }
+    else
+    {
+        g.drawImage (frameImage, getLocalBounds().toFloat());
+        g.setColour (Palette::rule);
+        g.drawRect (getLocalBounds(), 1);
+    }
 
-    if (showsIdleHint())
+    if (showsIdleHint() && g.clipRegionIntersects (idleHintLine()))
     {
         g.setColour (Palette::dimText);
-        g.setFont (getDisplayFont (11.5f).withExtraKerningFactor (0.12f));
+        g.setFont (idleHintFont());
         g.drawText ("Play your keyboard, or click the field: low notes left, high right. Each lit character is a sound.",
                     juce::Rectangle<int> (12, 10, std::max (getWidth() - 24, 0), std::max (getHeight() - 20, 0)),
                     juce::Justification::bottomLeft, false);
     }
+}
+
+void FieldView::drawFramePieces (juce::Graphics& g)
+{
+    // Clipping one image to many small areas costs the renderer far more than drawing the
+    // pieces that the areas touch; on whole device pixels both are plain copies, so the
+    // pixels are the same.
+    const float toViewX = (float) getWidth() / (float) frameImage.getWidth();
+    const float toViewY = (float) getHeight() / (float) frameImage.getHeight();
+
+    for (int r = 0; r < field.rows; ++r)
+        for (int c = 0; c < field.columns; c += pieceColumns)
+        {
+            const int x0 = juce::roundToInt (c * cellW), x1 = juce::roundToInt (std::min (c + pieceColumns, field.columns) * cellW);
+            const int y0 = juce::roundToInt (r * cellH), y1 = juce::roundToInt ((r + 1) * cellH);
+            const juce::Rectangle<int> piece (x0, y0, x1 - x0, y1 - y0);
+            const auto inView = juce::Rectangle<float> ((float) x0 * toViewX, (float) y0 * toViewY,
+                                                        (float) piece.getWidth() * toViewX, (float) piece.getHeight() * toViewY);
+
+            if (! piece.isEmpty() && g.clipRegionIntersects (inView.getSmallestIntegerContainer()))
+                g.drawImageTransformed (frameImage.getClippedImage (piece),
+                                        juce::AffineTransform::scale (toViewX, toViewY).translated (inView.getPosition()));
+        }
+
+    g.setColour (Palette::rule);
+    const auto bounds = getLocalBounds();
+
+    for (const auto& side : { bounds.withHeight (1), bounds.withTop (bounds.getBottom() - 1),
+                              bounds.reduced (0, 1).withWidth (1), bounds.reduced (0, 1).withLeft (bounds.getRight() - 1) })
+        if (g.clipRegionIntersects (side))
+            g.fillRect (side);
+}
+
+bool FieldView::mapsToWholeDevicePixels (float scale) const
+{
+    const auto whole = [] (float v) { return std::abs (v - std::round (v)) < 0.001f; };
+    auto* top = getTopLevelComponent();
+    const auto toDevice = scale / (float) juce::Component::getApproximateScaleFactorForComponent (this);
+    const auto origin = top->getLocalPoint (this, juce::Point<float>()) * toDevice;
+
+    return whole (origin.x) && whole (origin.y) && whole ((float) getWidth() * scale) && whole ((float) getHeight() * scale);
 }
 
 //==============================================================================
