@@ -175,6 +175,10 @@ void FieldView::markChangedAreas()
 
 bool FieldView::cellChanged (int cell) const
 {
+    // A space is always drawn dark, so an unchanged level needs no look at the character.
+    if (level[(size_t) cell] == drawnLevel[(size_t) cell])
+        return false;
+
     const auto target = displayedCharacter (cell) == 32 ? (uint8_t) 0 : level[(size_t) cell];
     return target != drawnLevel[(size_t) cell];
 }
@@ -674,6 +678,10 @@ void FieldView::redrawChangedCells()
         for (int c = 0; c < columns; ++c)
         {
             const int i = r * columns + c;
+
+            if (level[(size_t) i] == drawnLevel[(size_t) i])
+                continue;
+
             const auto ch = displayedCharacter (i);
             const auto target = ch == 32 ? (uint8_t) 0 : level[(size_t) i];
 
@@ -741,13 +749,42 @@ void FieldView::paint (juce::Graphics& g)
     }
 
     if (showsIdleHint() && g.clipRegionIntersects (idleHintLine()))
+        drawIdleHint (g);
+}
+
+void FieldView::drawIdleHint (juce::Graphics& g)
+{
+    // Laid out as drawText lays it out, but only the glyphs that reach the repainted area
+    // are drawn: most frames repaint a few cells under the hint.
+    const auto area = juce::Rectangle<int> (12, 10, std::max (getWidth() - 24, 0), std::max (getHeight() - 20, 0)).toFloat();
+    const auto font = idleHintFont();
+
+    if (area != hintArea || font != hintFont)
     {
-        g.setColour (Palette::dimText);
-        g.setFont (idleHintFont());
-        g.drawText ("Play your keyboard, or click the field: low notes left, high right. Each lit character is a sound.",
-                    juce::Rectangle<int> (12, 10, std::max (getWidth() - 24, 0), std::max (getHeight() - 20, 0)),
-                    juce::Justification::bottomLeft, false);
+        hintArea = area;
+        hintFont = font;
+        hintGlyphs.clear();
+        hintGlyphs.addCurtailedLineOfText (font, "Play your keyboard, or click the field: low notes left, high right. Each lit character is a sound.",
+                                           0.0f, 0.0f, area.getWidth(), false);
+        hintGlyphs.justifyGlyphs (0, hintGlyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Justification::bottomLeft);
     }
+
+    juce::GlyphArrangement reached;
+
+    for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = hintGlyphs.getGlyph (i);
+        const auto box = glyph.getBounds();
+
+        // A glyph's ink may overhang its box; a box's width either side covers it.
+        if (g.clipRegionIntersects (box.expanded (box.getWidth(), 2.0f).getSmallestIntegerContainer()))
+            reached.addGlyph (glyph);
+    }
+
+    g.setColour (Palette::dimText);
+    g.setFont (font);
+    reached.draw (g);
 }
 
 void FieldView::drawFramePieces (juce::Graphics& g)

@@ -105,6 +105,7 @@ private:
     static juce::Font idleHintFont();
     bool mapsToWholeDevicePixels (float scale) const;
     void drawFramePieces (juce::Graphics& g);
+    void drawIdleHint (juce::Graphics& g);
     bool validCell (int cell) const noexcept { return cell >= 0 && cell < field.cellCount; }
 
     // Ripple ids as shown: a begin whose id is still playing gets an id of its own.
@@ -153,6 +154,9 @@ private:
     bool needsFullRedraw = true;
     bool hintDrawn = false;
     bool drawnAtWholePixels = false;  // the frame image lands on whole device pixels
+    juce::GlyphArrangement hintGlyphs;
+    juce::Rectangle<float> hintArea;
+    juce::Font hintFont;
     float cellW = 1.0f, cellH = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FieldView)
