@@ -33,6 +33,44 @@ struct RainGenerator
     }
 };
 
+uint8_t levelByFormula (double light)
+{
+    return (uint8_t) std::min (juce::roundToInt (std::pow (std::min (light, 1.0), 0.8) * 15.0), 15);
+}
+
+// The brightness level of a light, as levelByFormula gives it. The formula steps only at
+// fifteen lights, found once by halving on the formula itself, so a cell compares its
+// light with them instead of taking a power every frame.
+uint8_t levelForLight (double light)
+{
+    static const auto steps = []
+    {
+        std::array<double, 16> lights {};
+
+        for (int k = 1; k <= 15; ++k)
+        {
+            double below = 0.0, reached = 1.0;
+
+            for (;;)
+            {
+                const double mid = below + (reached - below) * 0.5;
+                if (mid <= below || mid >= reached)
+                    break;
+                (levelByFormula (mid) >= k ? reached : below) = mid;
+            }
+
+            lights[(size_t) k] = reached;
+        }
+
+        return lights;
+    }();
+
+    uint8_t k = 0;
+    while (k < 15 && light >= steps[(size_t) k + 1])
+        ++k;
+    return k;
+}
+
 juce::juce_wchar scrambledGlyph (int v)
 {
     static constexpr juce::juce_wchar blocks[] = { 0x2591, 0x2592, 0x2593, 0x2588, 0x2581, 0x2582,
@@ -530,8 +568,7 @@ void FieldView::updateLevels (double dt, double loudness)
         if (viewTime >= holdUntil[i] && glow[i] != 0.0f)
             glow[i] *= (float) std::exp (-dt / decaySeconds[i]);
 
-        level[i] = f <= 0.0 ? (uint8_t) 0
-                            : (uint8_t) std::min (juce::roundToInt (std::pow (std::min (f, 1.0), 0.8) * 15.0), 15);
+        level[i] = levelForLight (f);
     }
 }
 

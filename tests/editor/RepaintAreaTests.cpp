@@ -90,6 +90,7 @@ TEST_P (RepaintedAreas, ComposeTheSamePictureAsAFullPaint)
 
     rig.frame (chord());
     rig.frames (30);
+    ASSERT_TRUE (rig.editor->content.fieldView.getSurface().isActive());
     EXPECT_EQ (countDifferentPixels (rig.window->getImage(), rig.window->paintEverything()), 0) << "playing";
 
     juce::MidiBuffer release;
