@@ -73,6 +73,7 @@ void PlovisProcessor::prepareToPlay (double sampleRate, int)
         runningSampleCount = 0;
         sustainDown = false;
         releasePending.fill (false);
+        hostKeys.releaseAll();
 
         for (int key = 0; key < numKeys; ++key)
         {
@@ -118,7 +119,10 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         const juce::SpinLock::ScopedLockType lock (engineLock);
 
         for (const auto metadata : midi)
+        {
+            hostKeys.handle (metadata.getMessage());
             handleMidiMessage (metadata.getMessage());
+        }
 
         return;
     }
@@ -244,6 +248,7 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     for (const auto metadata : midi)
     {
         const int position = juce::jlimit (0, numSamples, metadata.samplePosition);
+        hostKeys.handle (metadata.getMessage());
         handleScreenNotesBefore (position);
         handleAt (position, metadata.getMessage());
     }

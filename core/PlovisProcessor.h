@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FactoryBank.h"
+#include "core/HostKeyState.h"
 #include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
@@ -108,6 +109,12 @@ public:
     std::array<std::atomic<int32_t>, numKeys> soundingCounts {};
     std::atomic<float> modWheelValue { 0.0f };
 
+    /** True while the note is held down on any channel, on the editor's keys or field or by the host. */
+    bool isNoteDown (int note) const noexcept
+    {
+        return keyboardState.isNoteOnForChannels (0xffff, note) || hostKeys.isDown (note);
+    }
+
     const TransportInfo& getTransportInfo() const noexcept { return transportInfo; }
 
     /** The engine, for inspection while no block runs (for example between blocks in a test). */
@@ -169,6 +176,7 @@ private:
     std::array<qev::SnappedBool*, numSwitchParams> switchParams {};
 
     ScreenNoteQueue screenNotes { keyboardState };
+    HostKeyState hostKeys;
     std::array<ScreenNoteQueue::Note, ScreenNoteQueue::capacity> screenNoteScratch {};
 
     TransportInfo transportInfo;

@@ -11,12 +11,17 @@
     The editor plays into the processor's MidiKeyboardState on the message thread; this listener
     copies each note into a single-producer, single-consumer ring with its arrival time, and the
     block loop takes them, spread over the block by those times, as the keyboard state's own
-    merge would (which takes the state's lock on the audio thread).
+    merge would (which takes the state's lock on the audio thread). Like that merge it drops the
+    notes that arrived more than maxAgeMs before the newest one, so clicks made while no block
+    ran do not all start at once; unlike it, no note it started is ever left without its end.
 */
 class ScreenNoteQueue : private juce::MidiKeyboardState::Listener
 {
 public:
-    explicit ScreenNoteQueue (juce::MidiKeyboardState& state);
+    using Clock = juce::uint32 (*)();
+
+    /** The clock gives the arrival times in milliseconds; tests may pass their own. */
+    explicit ScreenNoteQueue (juce::MidiKeyboardState& state, Clock clock = &juce::Time::getMillisecondCounter);
     ~ScreenNoteQueue() override;
 
     struct Note
@@ -27,8 +32,13 @@ public:
 
     static constexpr int capacity = 512;
 
+    /** How much older than the newest waiting note a note may be and still play. */
+    static constexpr juce::uint32 maxAgeMs = 500;
+
     /** Audio thread: takes every note waiting and places it within a block of numSamples.
-        Returns how many were written to out (at most capacity). */
+        A note-on older than maxAgeMs is dropped, and so is a note-off whose note-on never
+        played; the note-off of a note that plays is always kept (at the block's start when it
+        is overdue). Returns how many were written to out, in time order. */
     int popForBlock (std::array<Note, capacity>& out, int numSamples);
 
 private:
@@ -39,10 +49,23 @@ private:
     struct Entry
     {
         uint8_t bytes[3] {};
-        uint32_t arrivalMs = 0;
+        juce::uint32 arrivalMs = 0;
     };
 
+    /** One bit per MIDI channel for each note. */
+    using ChannelBits = std::array<uint16_t, 128>;
+
     juce::MidiKeyboardState& keyboardState;
+    const Clock clock;
     juce::AbstractFifo fifo { capacity };
     std::array<Entry, capacity> entries {};
+
+    // Message thread: notes whose note-on went into the ring and whose note-off has not yet.
+    // The ring always keeps a slot free for each of their note-offs, so a full ring can refuse
+    // a note-on but never lose the note-off of one it took.
+    ChannelBits queuedDown {};
+    int queuedDownCount = 0;
+
+    // Audio thread: notes whose note-on was handed to the block loop and whose note-off not yet.
+    ChannelBits startedDown {};
 };

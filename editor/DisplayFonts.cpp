@@ -1,5 +1,7 @@
 #include "editor/DisplayFonts.h"
 
+#include "editor/DisplayTypeface.h"
+
 #include "family/FamilyFonts.h"
 #include "family/WindowSettings.h"
 
@@ -14,10 +16,16 @@ namespace
 const juce::String fontKey { "font" };
 const juce::String productName { "QUILLOX" };
 
+/** An embedded font, completed with drawn and borrowed glyphs for what it lacks. */
+juce::Typeface::Ptr loadDisplayTypeface (const void* data, size_t size)
+{
+    return new DisplayTypeface (qev::detail::loadTypefaceOrDefault (data, size), FontCoverage::fromFontData (data, size));
+}
+
 struct DisplayTypefaces
 {
-    juce::Typeface::Ptr terminal = qev::detail::loadTypefaceOrDefault (BinaryData::VT323Regular_ttf, BinaryData::VT323Regular_ttfSize);
-    juce::Typeface::Ptr digital = qev::detail::loadTypefaceOrDefault (BinaryData::ShareTechMonoRegular_ttf, BinaryData::ShareTechMonoRegular_ttfSize);
+    juce::Typeface::Ptr terminal = loadDisplayTypeface (BinaryData::VT323Regular_ttf, BinaryData::VT323Regular_ttfSize);
+    juce::Typeface::Ptr digital = loadDisplayTypeface (BinaryData::ShareTechMonoRegular_ttf, BinaryData::ShareTechMonoRegular_ttfSize);
 };
 
 const DisplayTypefaces& displayTypefaces()

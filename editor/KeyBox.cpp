@@ -30,7 +30,7 @@ std::unique_ptr<juce::ParameterAttachment> attachRepainting (juce::RangedAudioPa
 }
 } // namespace
 
-void setParameterAsGesture (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plainValue)
+void setParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plainValue)
 {
     auto* parameter = tree.getParameter (id);
 

@@ -9,7 +9,7 @@
 namespace PlovisUI
 {
 /** Sets a parameter to a plain value as one complete gesture, telling the host. */
-void setParameterAsGesture (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plainValue);
+void setParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& id, float plainValue);
 
 /** "C Major" and the like: the names of the current key root and key scale. */
 juce::String currentKeyName (juce::AudioProcessorValueTreeState& tree);

@@ -179,7 +179,7 @@ void KeyPicker::mouseUp (const juce::MouseEvent& e)
         if (getRootCell (i).contains (p))
         {
             selectedRoot = i;
-            setParameterAsGesture (tree, rootId, (float) i);
+            setParameter (tree, rootId, (float) i);
             repaint();
             return;
         }
@@ -187,15 +187,15 @@ void KeyPicker::mouseUp (const juce::MouseEvent& e)
     for (int i = 0; i < numScales; ++i)
         if (getScaleCell (i).contains (p))
         {
-            setParameterAsGesture (tree, rootId, (float) selectedRoot);
-            setParameterAsGesture (tree, modeId, (float) i);
+            setParameter (tree, rootId, (float) selectedRoot);
+            setParameter (tree, modeId, (float) i);
             close();
             return;
         }
 
     if (getLockRow().contains (p))
     {
-        setParameterAsGesture (tree, lockId, plainValue (lockId) > 0.5f ? 0.0f : 1.0f);
+        setParameter (tree, lockId, plainValue (lockId) > 0.5f ? 0.0f : 1.0f);
         repaint();
     }
 }

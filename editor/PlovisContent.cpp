@@ -532,7 +532,7 @@ void PlovisContent::refreshControls (double dt)
     {
         std::array<bool, 88> lit {};
         for (int k = 0; k < 88; ++k)
-            lit[(size_t) k] = processor.keyboardState.isNoteOnForChannels (0xffff, k + 21) || keyStrip.isNoteSounding (k + 21);
+            lit[(size_t) k] = processor.isNoteDown (k + 21) || keyStrip.isNoteSounding (k + 21);
 
         if (lit != keyStrip.litKeys)
         {

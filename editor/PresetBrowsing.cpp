@@ -221,10 +221,22 @@ void PlovisContent::showSavePresetDialog()
     presetDialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     presetDialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    if (auto* field = presetDialog->getTextEditor ("name"))
-        field->setCaretPosition (prefill.length());
+    auto* field = presetDialog->getTextEditor ("name");
+
+    // The dialog's buttons lead its focus order, so the keyboard would go to Save, and
+    // Return would save under the prefilled name. The name field leads instead (it lies
+    // above the buttons), also when the window gets the focus only once it is mapped.
+    if (field != nullptr)
+        field->setExplicitFocusOrder (1);
 
     presetDialog->enterModalState (true, new SaveDialogFinished (*this), false);
+
+    // Typing replaces the prefilled name.
+    if (field != nullptr)
+    {
+        field->grabKeyboardFocus();
+        field->selectAll();
+    }
 }
 
 void PlovisContent::savePresetFinished (int result)

@@ -156,6 +156,8 @@ private:
     void robotTalkOnNote (Ripple& ripple);
     void robotPickRipple (Ripple& ripple);
     bool robotVoiceHasFramesLeft (int slot) const;
+    /** True once the voice's utterance has reached its first vowel, so that its unit has been heard. */
+    bool robotVoiceHasBegunVowel (int slot) const;
     void retuneReadOnVoice (int slot, int note);
     void endRobotWordOnRelease (int slot);
     void dropRobotVoiceQueue (int slot);
@@ -196,6 +198,8 @@ private:
     /** Of the held robot ripples collected, the first above the note, else the lowest. */
     int heldRippleAbove (int note) const noexcept;
     bool robotNextUnit (int startOffset, bool lookAhead);
+    /** Sends the spoken-word events of an arpeggio step's unit. */
+    void showArpStep (const RobotArpStep& step, int64_t sampleTime);
 
     std::array<int32_t, RobotConductorState::maxHeldRipples> heldRobotRipples {};  // indices, by note
     int32_t heldRobotCount = 0;

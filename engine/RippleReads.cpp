@@ -283,9 +283,12 @@ void Engine::releaseRipple (int rippleId)
         for (int k = 0; k < RobotConductorState::numVoices; ++k)
             if (robot.slotRippleIds[(size_t) k] == rippleId)
                 dropRobotVoiceQueue (k);
+
+        ripple.preSpokenPosition = -1;
     }
 
-    ripple.preSpokenPosition = -1;
+    // Otherwise the word begun ahead of the read is still being said, so the mark stays and the
+    // read that reaches it does not say it again.
     ripple.releaseTime = sampleClock;
     cutLastSound (ripple);
 

@@ -64,11 +64,23 @@ void Engine::robotStep (int numSamples)
 
         if (r.robotArpPendingTime > RobotConductorState::noTime)
         {
-            if (pendingVoice >= 0 && pendingVoice < RobotConductorState::numVoices && ! voices[(size_t) pendingVoice].isIdle())
-                voices[(size_t) pendingVoice].cutNow();
+            const bool hasVoice = pendingVoice >= 0 && pendingVoice < RobotConductorState::numVoices;
 
-            // Its unit was never said: the next note says it.
-            r.robotUnitCounter = r.robotArpPending.previousUnit;
+            if (hasVoice && robotVoiceHasBegunVowel (pendingVoice))
+            {
+                // Its vowel was heard already (the step moved later, with the song's tempo or
+                // position): the unit was said, so it is shown and the next note goes on from it.
+                showArpStep (r.robotArpPending, sampleClock + speechLeadSamples());
+            }
+            else
+            {
+                if (hasVoice)
+                    voices[(size_t) pendingVoice].cutNow();
+
+                // Its unit was never said: the next note says it.
+                r.robotUnitCounter = r.robotArpPending.previousUnit;
+            }
+
             r.robotArpPending = {};
         }
 
@@ -141,9 +153,7 @@ void Engine::robotStep (int numSamples)
             r.robotArpPending = {};
             r.robotArpPendingTime = RobotConductorState::noTime;
 
-            const auto& current = r.robotArpCurrent;
-            emitSpokenWordEvents (robotPhonemesFor (current.unit), current.rippleId, current.startColumn, current.velocity,
-                                  current.rippleNote, current.robotNote, sampleClock + offset + lead);
+            showArpStep (r.robotArpCurrent, sampleClock + offset + lead);
         }
         else if (! robotNextUnit (offset, false))
         {
@@ -170,6 +180,12 @@ void Engine::robotStep (int numSamples)
         if (robotNextUnit (offset, true))
             r.robotArpPendingTime = r.robotArpTime;
     }
+}
+
+void Engine::showArpStep (const RobotArpStep& step, int64_t sampleTime)
+{
+    emitSpokenWordEvents (robotPhonemesFor (step.unit), step.rippleId, step.startColumn, step.velocity, step.rippleNote,
+                          step.robotNote, sampleTime);
 }
 
 bool Engine::robotNextUnit (int startOffset, bool lookAhead)

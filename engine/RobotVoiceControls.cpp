@@ -21,6 +21,13 @@ bool Engine::robotVoiceHasFramesLeft (int slot) const
     return voice.queued > 0 || voice.frameIndex < (int64_t) voice.frames.size();
 }
 
+bool Engine::robotVoiceHasBegunVowel (int slot) const
+{
+    const auto& voice = voices[(size_t) slot];
+    // Nothing left in the queue: the utterance has started; one without a vowel counts from then.
+    return voice.queued == 0 && ! voice.frames.empty() && voice.frameIndex >= std::max (voice.anchorFrame, 0);
+}
+
 void Engine::retuneReadOnVoice (int slot, int note)
 {
     auto& voice = voices[(size_t) slot];

@@ -77,7 +77,9 @@ juce::PopupMenu ScaledEditor::makeSizeMenu()
     juce::PopupMenu menu;
     juce::Component::SafePointer<ScaledEditor> editor (this);
 
-    for (auto item : detail::makeSizeMenuItems (getCurrentScale(), minScale, maxScale))
+    const auto displayArea = detail::getDisplayAreaFor (getScreenBounds());
+
+    for (auto item : detail::makeSizeMenuItems (getCurrentScale(), minScale, maxScale, baseWidth, baseHeight, displayArea))
     {
         const auto scale = item.percent / 100.0;
         menu.addItem (juce::String (item.percent) + "%", true, item.ticked, [editor, scale]

@@ -25,8 +25,8 @@ public:
     /** The scale the window shows now (1 while the design has no width). */
     double getCurrentScale() const noexcept;
 
-    /** Pops up the list of window sizes next to the target; a choice made after the
-        editor has gone does nothing. */
+    /** Pops up the list of window sizes that fit the editor's display next to the
+        target; a choice made after the editor has gone does nothing. */
     void showSizeMenu (juce::Component& target);
 
     /** The size menu as it would be shown now. */

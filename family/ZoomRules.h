@@ -14,6 +14,11 @@ namespace qev::detail
 /** The user area of the main display, or none when no display is known. */
 std::optional<juce::Rectangle<int>> getMainDisplayArea();
 
+/** The user area of the display that shows most of the screen rectangle (the nearest
+    one when none does), or none when no display is known. Reports what a
+    ScopedMainDisplayArea sets while one lives. */
+std::optional<juce::Rectangle<int>> getDisplayAreaFor (juce::Rectangle<int> screenBounds);
+
 /** Makes getMainDisplayArea report a given screen (or none) while it lives. */
 class ScopedMainDisplayArea
 {
@@ -28,9 +33,14 @@ private:
 /** Limits a scale to [minScale, maxScale]. */
 double clampScale (double scale, double minScale, double maxScale) noexcept;
 
-/** Shrinks a zoom in steps (1, 0.9, 0.85, 0.75, 0.6) until a design of the given
-    size fits the display's user area less 80 pixels of height for the window frame
-    and task bar. */
+/** Whether a design of the given size, at a scale, fits a display's user area with
+    room for the window's frame: at most 95 % of its width, and its height less 80
+    pixels for the title bar and the task bar. */
+bool fitsDisplay (double scale, int baseWidth, int baseHeight, juce::Rectangle<int> userArea) noexcept;
+
+/** A zoom that fits the display: the zoom itself when it does, otherwise the largest
+    smaller size of the size menu, or 0.9, that fits, and 0.6 (or the zoom, when
+    smaller) when none does. */
 double fitZoomToDisplay (double zoom, int baseWidth, int baseHeight, juce::Rectangle<int> userArea) noexcept;
 
 /** The zoom as stored: rounded to two decimals. */
@@ -42,6 +52,9 @@ struct SizeMenuItem
     bool ticked = false;
 };
 
-/** The size menu's choices within the editor's limits, the current scale ticked. */
-std::vector<SizeMenuItem> makeSizeMenuItems (double currentScale, double minScale, double maxScale);
+/** The size menu's choices within the editor's limits, the current scale ticked. With
+    a display known, only the sizes that fit it, though always the smallest allowed. */
+std::vector<SizeMenuItem> makeSizeMenuItems (double currentScale, double minScale, double maxScale,
+                                             int baseWidth, int baseHeight,
+                                             std::optional<juce::Rectangle<int>> userArea);
 } // namespace qev::detail

@@ -8,6 +8,8 @@ packages=(
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
   zlib1g-dev libgtest-dev libbenchmark-dev libclang-rt-19-dev clang-19
+  # Faces the editor borrows characters from that its display fonts lack (symbols, CJK).
+  fonts-dejavu-core fonts-droid-fallback
 )
 
 missing=()

@@ -22,6 +22,7 @@ struct HeardUtterance
     int64_t end = 0;         // sample at which its planned frames end (release excluded)
     int vowels = 0;          // vowel frames planned
     double pitch = 0.0;      // Hz, as the voice took it
+    bool reachedVowel = false;  // a vowel was heard: the unit was said, not cut before it
     Plovis::RobotProfile profile;
 };
 
@@ -65,7 +66,7 @@ public:
         while (now < sample)
         {
             if (hostPlaying)
-                head.play (hostPpqAt (now), 120.0);
+                head.play (hostPpqAt (now), hostTempo);
 
             renderBlockOf ((int) std::min<int64_t> (watchBlock, sample - now));
             watchVoices();
@@ -106,6 +107,14 @@ public:
         hostOriginPpq = ppq;
     }
 
+    /** The host's tempo changes from now on; the position goes on from where it is. */
+    void changeHostTempo (double bpm)
+    {
+        hostOriginPpq = hostPpqAt (now);
+        hostOriginSample = now;
+        hostTempo = bpm;
+    }
+
     void loopHost (double startPpq, double endPpq)
     {
         loopStart = startPpq;
@@ -115,7 +124,7 @@ public:
 
     double hostPpqAt (int64_t sample) const
     {
-        double ppq = hostOriginPpq + (double) (sample - hostOriginSample) / sampleRate * 2.0;
+        double ppq = hostOriginPpq + (double) (sample - hostOriginSample) / sampleRate * hostTempo / 60.0;
 
         if (loopEnd > loopStart && ppq >= loopEnd)
             ppq = loopStart + std::fmod (ppq - loopStart, loopEnd - loopStart);
@@ -196,11 +205,16 @@ private:
                 elapsed += frames[(size_t) i].length;
 
             const int64_t start = now - elapsed;
+            const bool inVowel = frames[(size_t) v.frameIndex].anchor && v.frameSample > 0;
 
             if (lastStarts[k].has_value() && std::abs (*lastStarts[k] - start) <= 1)
+            {
+                heard[lastHeard[k]].reachedVowel |= inVowel;
                 continue;
+            }
 
             lastStarts[k] = start;
+            lastHeard[k] = heard.size();
 
             HeardUtterance h;
             h.voice = (int) k;
@@ -218,15 +232,18 @@ private:
             }
 
             h.end = start + sum;
+            h.reachedVowel = inVowel;
             heard.push_back (h);
         }
     }
 
     juce::String textCopy;
     std::array<std::optional<int64_t>, 8> lastStarts;
+    std::array<size_t, 8> lastHeard {};
     bool hostPlaying = false;
     int64_t hostOriginSample = 0;
     double hostOriginPpq = 0.0;
+    double hostTempo = 120.0;
     double loopStart = 0.0, loopEnd = 0.0;
 };
 

@@ -134,11 +134,34 @@ TEST_F (EditorWindow, SizeMenuSeamReachesTheEditorsMenu)
     auto& window = open();
     ASSERT_TRUE (window.content.onSizeMenu != nullptr);
 
-    juce::StringArray texts;
-    const auto menu = window.makeSizeMenu();
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        texts.add (it.getItem().text);
-    EXPECT_EQ (texts.joinIntoString (" "), "75% 85% 100% 115% 125% 150% 175% 200%");
+    const auto menuTexts = [&]
+    {
+        juce::StringArray texts;
+        const auto menu = window.makeSizeMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            texts.add (it.getItem().text);
+        return texts.joinIntoString (" ");
+    };
+
+    {
+        qev::detail::ScopedMainDisplayArea noScreen (std::nullopt);
+        EXPECT_EQ (menuTexts(), "75% 85% 100% 115% 125% 150% 175% 200%");
+    }
+    {
+        qev::detail::ScopedMainDisplayArea screen (juce::Rectangle<int> { 0, 0, 2560, 1600 });
+        EXPECT_EQ (menuTexts(), "75% 85% 100% 115% 125% 150% 175%");
+    }
+}
+
+TEST_F (EditorWindow, AStoredSizeThatNoLongerFitsOpensAtTheLargestThatDoes)
+{
+    qev::storeZoom ("Quillox window", 2.0);
+    auto& window = open (juce::Rectangle<int> { 0, 0, 2560, 1600 });
+    EXPECT_EQ (window.getWidth(), 2240);
+    EXPECT_EQ (window.getHeight(), 1428);
+    EXPECT_EQ (window.content.getSizePercent(), 175);
+    EXPECT_EQ (testsupport::readStoredSetting ("Window.settings", "zoom.Quillox window"), "2.0")
+        << "the user's choice stays for a larger screen";
 }
 
 TEST_F (EditorWindow, PaintsBackgroundWordmarkAndTitleAtDesignSizeAndZoomed)

@@ -58,7 +58,7 @@ protected:
     void lightKeys()
     {
         for (int k = 0; k < PlovisUI::KeyStrip::numKeys; ++k)
-            strip->litKeys[(size_t) k] = processor.keyboardState.isNoteOnForChannels (0xffff, k + 21) || strip->isNoteSounding (k + 21);
+            strip->litKeys[(size_t) k] = processor.isNoteDown (k + 21) || strip->isNoteSounding (k + 21);
     }
 
     juce::Image paint() { return strip->createComponentSnapshot (strip->getLocalBounds(), true, 1.0f); }

@@ -17,8 +17,8 @@ protected:
             return "<no dialog>";
 
         auto* field = dialog->getTextEditor ("name");
-        EXPECT_EQ (field->getCaretPosition(), field->getText().length());
-        EXPECT_TRUE (field->getHighlightedRegion().isEmpty());
+        EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, field->getText().length()))
+            << "the whole name is selected, so typing replaces it";
         const auto text = field->getText();
 
         dialog->exitModalState (0);
@@ -49,6 +49,52 @@ TEST_F (PresetDialogs, TheNameStartsAsTheCurrentPresetsName)
 
     EXPECT_EQ (content().getPresetDialog(), nullptr);
     EXPECT_TRUE (messageBoxes.empty());
+}
+
+/** Delivers keys as the window does to its focused component: to the component the
+    dialog's focus goes to, then up through its parents until one uses the key. */
+static void typeIntoFocus (juce::Component& window, const juce::String& text, bool thenReturn)
+{
+    auto* focus = window.createKeyboardFocusTraverser()->getDefaultComponent (&window);
+    ASSERT_NE (focus, nullptr);
+
+    const auto press = [&] (const juce::KeyPress& key)
+    {
+        for (auto* target = focus; target != nullptr; target = target->getParentComponent())
+            if (target->keyPressed (key))
+                return;
+    };
+
+    for (auto c : text)
+        press (juce::KeyPress (c, juce::ModifierKeys(), c));
+
+    if (thenReturn)
+        press (juce::KeyPress (juce::KeyPress::returnKey));
+}
+
+TEST_F (PresetDialogs, TheNameFieldTakesTheKeysSoTypingReplacesThePrefill)
+{
+    processor.setCurrentProgram (1);
+    const auto factoryName = processor.getProgramName (1);
+    ASSERT_TRUE (factoryName.isNotEmpty());
+
+    content().showSavePresetDialog();
+    auto* dialog = content().getPresetDialog();
+    ASSERT_NE (dialog, nullptr);
+    auto* field = dialog->getTextEditor ("name");
+    ASSERT_EQ (field->getText(), factoryName);
+
+    EXPECT_EQ (dialog->createKeyboardFocusTraverser()->getDefaultComponent (dialog), field)
+        << "the window hands the keyboard to the name field, not to Save";
+
+    pump();  // the window is up before anyone types
+    typeIntoFocus (*dialog, "My Glass", true);
+    pump();
+
+    EXPECT_EQ (content().getPresetDialog(), nullptr) << "Return saved";
+    EXPECT_TRUE (presetFile ("My Glass").existsAsFile());
+    EXPECT_FALSE (presetFile (factoryName).existsAsFile());
+    EXPECT_EQ (userPreset(), "My Glass");
 }
 
 TEST_F (PresetDialogs, SavingWritesThePresetAndMakesItCurrent)

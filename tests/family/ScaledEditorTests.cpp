@@ -60,9 +60,12 @@ TEST (ZoomRules, FitToDisplaySteps)
     const Case cases[] = {
         { 1.0, 1366, 728, 0.75 },   // 816 > 648: steps to 0.9, 0.85, then 0.75 fits
         { 0.6, 1920, 1080, 0.6 },
-        { 1.25, 1920, 1080, 1.0 },  // 1020 > 1000, and the first failing step sets 1.0
-        { 2.0, 2560, 1440, 1.0 },
+        { 1.25, 1920, 1080, 1.15 }, // 1020 > 1000: the largest smaller size that fits
+        { 2.0, 2560, 1440, 1.5 },   // 1428 > 1360 at 175 %
+        { 2.0, 2560, 1600, 1.75 },  // 2560 > 2432 at 200 %
+        { 1.23, 1920, 1080, 1.15 },
         { 1.5, 2560, 1440, 1.5 },
+        { 0.95, 1366, 728, 0.75 },
         { 1.0, 1024, 600, 0.6 },
         { 1.0, 100, 50, 0.6 },      // never below the last step
     };
@@ -88,8 +91,9 @@ TEST_F (ScaledEditorTest, FirstOpeningFitsTheDisplayAndStoresNothing)
     const Case cases[] = {
         { nullptr, 1366, 728, 960, 612 },
         { "0.6", 1920, 1080, 896, 571 },
-        { "1.25", 1920, 1080, 1280, 816 },
-        { "2.0", 2560, 1440, 1280, 816 },
+        { "1.25", 1920, 1080, 1472, 938 },
+        { "2.0", 2560, 1440, 1920, 1224 },
+        { "2.0", 2560, 1600, 2240, 1428 },
         { "1.5", 2560, 1440, 1920, 1224 },
         { nullptr, 1024, 600, 896, 571 },
     };
@@ -207,6 +211,7 @@ TEST_F (ScaledEditorTest, ContentWithoutASizeDividesByNothing)
 TEST_F (ScaledEditorTest, SizeMenuListsTheSizesWithinTheLimitsAndTicksTheCurrentOne)
 {
     auto& opened = open (std::nullopt);
+    qev::detail::ScopedMainDisplayArea noScreen (std::nullopt);
 
     const std::vector<juce::String> expectedTexts { "75%", "85%", "100%", "115%", "125%", "150%", "175%", "200%" };
     const std::pair<int, const char*> ticks[] = { { 1280, "100%" }, { 1285, "100%" }, { 1288, nullptr } };
@@ -225,9 +230,34 @@ TEST_F (ScaledEditorTest, SizeMenuListsTheSizesWithinTheLimitsAndTicksTheCurrent
     }
 }
 
+TEST_F (ScaledEditorTest, SizeMenuOffersOnlyTheSizesThatFitTheDisplay)
+{
+    struct Case { int w, h; const char* largest; };
+    const Case cases[] = {
+        { 2560, 1600, "175%" },  // 200 % would be 2560 x 1632 before the window's frame
+        { 2560, 1440, "150%" },
+        { 1920, 1080, "115%" },
+        { 1366, 768, "75%" },
+        { 800, 600, "75%" },     // nothing fits: the smallest size stays
+    };
+
+    for (auto c : cases)
+    {
+        auto& opened = open (juce::Rectangle<int> { 0, 0, c.w, c.h });
+        qev::detail::ScopedMainDisplayArea screen (juce::Rectangle<int> { 0, 0, c.w, c.h });
+
+        const auto items = menuItems (opened.makeSizeMenu());
+        ASSERT_FALSE (items.empty());
+        EXPECT_EQ (items.front().first, "75%");
+        EXPECT_EQ (items.back().first, c.largest) << c.w << "x" << c.h;
+        editor.reset();
+    }
+}
+
 TEST_F (ScaledEditorTest, SizeMenuChoiceResizesAndDoesNothingOnceTheEditorHasGone)
 {
     auto& opened = open (std::nullopt);
+    qev::detail::ScopedMainDisplayArea noScreen (std::nullopt);
     auto menu = opened.makeSizeMenu();
 
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)

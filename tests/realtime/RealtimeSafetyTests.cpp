@@ -61,3 +61,21 @@ TEST_F (RealtimeBlocks, RandomStreamWithLoadsBetweenBlocks)
         }
     }
 }
+
+TEST_F (RealtimeBlocks, NotesPlayedOnScreenIncludingOverdueAndOverflowingOnes)
+{
+    auto& keys = processor.keyboardState;
+    keys.noteOn (1, 60, 0.8f);
+    block();
+
+    // Released, then clicks well after it and more than the queue holds, all while no block runs.
+    keys.noteOff (1, 60, 0.0f);
+    juce::Thread::sleep (520);
+    for (int i = 0; i < ScreenNoteQueue::capacity; ++i)
+    {
+        keys.noteOn (1, 40 + i % 40, 0.8f);
+        keys.noteOff (1, 40 + i % 40, 0.0f);
+    }
+    block ({ on (64), off (64) });
+    blocks (4);
+}
