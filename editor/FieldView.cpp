@@ -175,23 +175,24 @@ void FieldView::markChangedAreas()
             // One area for each run of changed cells along the row, gaps of a few cells
             // included: the painting's cost grows with the number of areas more than with
             // their size.
-            int end = c + 1, last = c;
+            int last = c;
             for (int next = c + 1; next < columns && next - last <= runGap; ++next)
                 if (cellChanged (r * columns + next))
                     last = next;
-            end = last + 1;
+
+            const int end = last + 1;
 
             changedCells += end - c;
             areas.add (cellArea (c, r, end));
             c = end;
         }
 
-    // Drawn at a fractional place the frame image is resampled, and what a pixel shows then
-    // depends on where the repainted area starts; there only whole repaints keep the pixels.
-    // Past a third of the field, one area also costs less than the many.
     if (changedCells == 0)
         return;
 
+    // Drawn at a fractional place the frame image is resampled, and what a pixel shows then
+    // depends on where the repainted area starts; there only whole repaints keep the pixels.
+    // Past a third of the field, one area also costs less than the many.
     if (! drawnAtWholePixels || changedCells * 3 > field.cellCount)
     {
         repaint();
@@ -564,7 +565,7 @@ void FieldView::updateLevels (double dt, double loudness)
     {
         const double f = glow[i] + ambient[i];
 
-        // Most cells are dark while nothing plays; they skip the powers.
+        // Most cells have no glow left to fade while nothing plays.
         if (viewTime >= holdUntil[i] && glow[i] != 0.0f)
             glow[i] *= (float) std::exp (-dt / decaySeconds[i]);
 
