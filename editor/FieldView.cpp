@@ -199,8 +199,6 @@ void FieldView::markChangedAreas()
         return;
     }
 
-    // Anti-aliased text comes out differently where a repainted area's side cuts through it,
-    // so an area that reaches the hint's line takes in the line's whole width.
     const auto hintLine = hint ? idleHintLine() : juce::Rectangle<int>();
 
     for (const auto& area : areas)
@@ -208,8 +206,27 @@ void FieldView::markChangedAreas()
         repaint (area);
 
         if (const auto crossing = area.getIntersection (hintLine); ! crossing.isEmpty())
-            repaint (hintLine.withY (crossing.getY()).withHeight (crossing.getHeight()));
+            repaint (wholeHintGlyphs (crossing));
     }
+}
+
+juce::Rectangle<int> FieldView::wholeHintGlyphs (juce::Rectangle<int> area) const
+{
+    // Anti-aliased text comes out differently where a repainted area's side cuts through a
+    // glyph, so the area is widened to the whole glyphs it reaches.
+    if (hintInk.empty())
+        return idleHintLine().withY (area.getY()).withHeight (area.getHeight());
+
+    auto left = area.getX(), right = area.getRight();
+
+    for (const auto& ink : hintInk)
+        if (ink.getStart() < right && ink.getEnd() > left)
+        {
+            left = std::min (left, ink.getStart());
+            right = std::max (right, ink.getEnd());
+        }
+
+    return { left, area.getY(), right - left, area.getHeight() };
 }
 
 bool FieldView::cellChanged (int cell) const
@@ -806,6 +823,27 @@ void FieldView::drawIdleHint (juce::Graphics& g)
                                            0.0f, 0.0f, area.getWidth(), false);
         hintGlyphs.justifyGlyphs (0, hintGlyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                   juce::Justification::bottomLeft);
+
+        // Where the glyphs' ink lies across the view, from their outlines and a pixel of
+        // anti-aliasing either side, as runs of touching glyphs, left to right.
+        hintInk.clear();
+
+        for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
+        {
+            juce::Path outline;
+            hintGlyphs.getGlyph (i).createPath (outline);
+
+            if (outline.isEmpty())
+                continue;
+
+            const auto ink = outline.getBounds().getHorizontalRange().expanded (2.0f);
+            const juce::Range<int> pixels ((int) std::floor (ink.getStart()), (int) std::ceil (ink.getEnd()));
+
+            if (! hintInk.empty() && pixels.getStart() <= hintInk.back().getEnd())
+                hintInk.back() = hintInk.back().getUnionWith (pixels);
+            else
+                hintInk.push_back (pixels);
+        }
     }
 
     juce::GlyphArrangement reached;
@@ -815,8 +853,8 @@ void FieldView::drawIdleHint (juce::Graphics& g)
         const auto& glyph = hintGlyphs.getGlyph (i);
         const auto box = glyph.getBounds();
 
-        // A glyph's ink may overhang its box; a box's width either side covers it.
-        if (g.clipRegionIntersects (box.expanded (box.getWidth(), 2.0f).getSmallestIntegerContainer()))
+        // A glyph's ink may overhang its box a little.
+        if (g.clipRegionIntersects (box.expanded (box.getWidth() * 0.34f + 1.0f, 2.0f).getSmallestIntegerContainer()))
             reached.addGlyph (glyph);
     }
 

@@ -102,6 +102,7 @@ private:
     bool cellChanged (int cell) const;
     juce::Rectangle<int> cellArea (int column, int row, int endColumn) const;
     juce::Rectangle<int> idleHintLine() const;
+    juce::Rectangle<int> wholeHintGlyphs (juce::Rectangle<int> area) const;
     static juce::Font idleHintFont();
     bool mapsToWholeDevicePixels (float scale) const;
     void drawFramePieces (juce::Graphics& g);
@@ -157,6 +158,7 @@ private:
     juce::GlyphArrangement hintGlyphs;
     juce::Rectangle<float> hintArea;
     juce::Font hintFont;
+    std::vector<juce::Range<int>> hintInk;  // view x ranges the hint's glyphs may ink
     float cellW = 1.0f, cellH = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FieldView)
