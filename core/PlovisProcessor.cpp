@@ -2,6 +2,7 @@
 
 #include "core/DictionaryLoading.h"
 #include "core/Parameters.h"
+#include "engine/TailLength.h"
 #include "editor/PlovisEditor.h"
 
 #include <cmath>
@@ -88,7 +89,11 @@ void PlovisProcessor::prepareToPlay (double sampleRate, int)
 
 void PlovisProcessor::releaseResources() {}
 
-double PlovisProcessor::getTailLengthSeconds() const { return 10.0; }
+double PlovisProcessor::getTailLengthSeconds() const
+{
+    // From the parameters' atomics and the last host tempo, so any thread may ask.
+    return Plovis::tailSeconds (snapshotSettings (lastHostBpm.load (std::memory_order_relaxed)));
+}
 bool PlovisProcessor::acceptsMidi() const { return true; }
 bool PlovisProcessor::producesMidi() const { return false; }
 
@@ -183,6 +188,7 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     const juce::SpinLock::ScopedLockType lock (engineLock);
 
     hostBpm = tempo;
+    lastHostBpm.store (tempo, std::memory_order_relaxed);
     engine.settings = snapshotSettings (hostBpm);
     engine.listener = this;
 

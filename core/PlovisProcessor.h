@@ -186,6 +186,7 @@ private:
     bool hostWasPlaying = false;
     double expectedPpqAtBlockEnd = -1.0;
     double hostBpm = 120.0;
+    std::atomic<double> lastHostBpm { 120.0 };   // hostBpm for other threads (the tail)
 
     bool sustainDown = false;
     std::array<bool, numKeys> releasePending {};

@@ -63,7 +63,7 @@ namespace
 void Equaliser::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    valid = false;
+    eqValid = false;
 }
 
 void Equaliser::design (double lowDb, double mudDb, double airDb) noexcept
@@ -72,34 +72,34 @@ void Equaliser::design (double lowDb, double mudDb, double airDb) noexcept
 
     for (int side = 0; side < 2; ++side)
     {
-        setLowShelf (filters[(size_t) side * 3], lowDb, std::min (nyquistGuard, lowHz), sampleRate);
-        setPeakCut (filters[(size_t) side * 3 + 1], mudDb, std::min (nyquistGuard, mudHz), sampleRate);
-        setHighShelf (filters[(size_t) side * 3 + 2], airDb, std::min (nyquistGuard, airHz), sampleRate);
+        setLowShelf (eqFilters[(size_t) side * 3], lowDb, std::min (nyquistGuard, lowHz), sampleRate);
+        setPeakCut (eqFilters[(size_t) side * 3 + 1], mudDb, std::min (nyquistGuard, mudHz), sampleRate);
+        setHighShelf (eqFilters[(size_t) side * 3 + 2], airDb, std::min (nyquistGuard, airHz), sampleRate);
     }
 
-    lastLowDb = lowDb;
-    lastMudDb = mudDb;
-    lastAirDb = airDb;
+    eqLastLowDb = lowDb;
+    eqLastMudDb = mudDb;
+    eqLastAirDb = airDb;
 }
 
 void Equaliser::process (float* left, float* right, int n, double lowDb, double mudDb, double airDb) noexcept
 {
     if (isBypassed (lowDb, mudDb, airDb))
     {
-        valid = false;
+        eqValid = false;
         return;
     }
 
-    if (! valid)
+    if (! eqValid)
     {
         // Histories from before a bypass (or from another rate) would meet the new signal as a click.
-        for (auto& f : filters)
+        for (auto& f : eqFilters)
             f.clearHistory();
 
         design (lowDb, mudDb, airDb);
-        valid = true;
+        eqValid = true;
     }
-    else if (lowDb != lastLowDb || mudDb != lastMudDb || airDb != lastAirDb)
+    else if (lowDb != eqLastLowDb || mudDb != eqLastMudDb || airDb != eqLastAirDb)
     {
         design (lowDb, mudDb, airDb);
     }
@@ -110,8 +110,8 @@ void Equaliser::process (float* left, float* right, int n, double lowDb, double 
 
         for (int band = 0; band < 3; ++band)
         {
-            l = filters[(size_t) band].process (l);
-            r = filters[(size_t) band + 3].process (r);
+            l = eqFilters[(size_t) band].process (l);
+            r = eqFilters[(size_t) band + 3].process (r);
         }
 
         left[i] = (float) l;

@@ -25,15 +25,15 @@ public:
     /** In place, in double precision. lowDb and airDb boost or cut, mudDb (0..12) is always a cut. */
     void process (float* left, float* right, int n, double lowDb, double mudDb, double airDb) noexcept;
 
-    bool isActive() const noexcept { return valid; }
+    bool isActive() const noexcept { return eqValid; }
 
 private:
     void design (double lowDb, double mudDb, double airDb) noexcept;
 
     // Low shelf, mud, air for the left channel, then the same three for the right.
-    std::array<Biquad, 6> filters;
-    double lastLowDb = 0.0, lastMudDb = 0.0, lastAirDb = 0.0;
-    bool valid = false;
+    std::array<Biquad, 6> eqFilters;
+    double eqLastLowDb = 0.0, eqLastMudDb = 0.0, eqLastAirDb = 0.0;
+    bool eqValid = false;
     double sampleRate = 48000.0;
 };
 

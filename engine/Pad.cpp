@@ -26,7 +26,14 @@ void SoundEngine::startPadNote (int32_t rippleId, double frequency, double level
     {
         if (existing.rippleId == rippleId)
         {
-            existing = note;
+            // Struck again while it sounds: it rises again from where it is, with its phases,
+            // filters and wave kept, and the envelope rescaled so that a new level takes over
+            // without a step.
+            if (note.level > 0.0)
+                existing.envelope *= existing.level / note.level;
+            existing.frequency = note.frequency;
+            existing.level = note.level;
+            existing.held = true;
             return;
         }
     }
@@ -135,7 +142,12 @@ void SoundEngine::renderPad (float* left, float* right, int n)
 
             for (int i = 0; i < n; ++i)
             {
-                envelope = isHeld ? std::min (1.0, envelope + attack) : envelope * release;
+                // Held, it moves to 1 at the attack's pace: from below, or from above after a
+                // softer strike of a note that was louder.
+                if constexpr (isHeld)
+                    envelope = envelope <= 1.0 ? std::min (1.0, envelope + attack) : std::max (1.0, envelope - attack);
+                else
+                    envelope *= release;
                 phaseLeft = wrapPhase (phaseLeft + down);
                 phaseRight = wrapPhase (phaseRight + up);
 

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/KeyScale.h"
+#include "engine/LoopLength.h"
 #include "engine/SoundChoice.h"
 #include "engine/XorShift.h"
 #include "speech/Transliteration.h"
@@ -18,7 +19,6 @@ namespace
 {
     constexpr int maxUnfinishedRipples = 10;
     constexpr int maxReadsPerChunk = 96;         // an extreme tempo cannot stall a chunk
-    constexpr int endlessReadsAfterRelease = 8;  // an endless ripple stops once released and this far in
     constexpr double chordSeconds = 0.03;        // note-ons this close share one read-on position
     constexpr double legatoSeconds = 0.025;
     constexpr double quickReleaseSeconds = 0.012;
@@ -26,13 +26,6 @@ namespace
     constexpr int robotWordsMode = 0;
     constexpr int robotBabbleMode = 2;
     constexpr uint32_t blank = 32;
-
-    constexpr int loopLengths[] = { 4, 8, 12, 16, 24, 32, 64, 0 };  // 0: endless
-
-    int loopLengthFor (int lengthIndex) noexcept
-    {
-        return loopLengths[std::clamp (lengthIndex, 0, 7)];
-    }
 
     int robotMinimumNote (int robot) noexcept
     {

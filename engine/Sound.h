@@ -33,6 +33,12 @@ struct VoiceBuffer
     int32_t writeIndex = 0;
     int32_t excitationCount = 0;
     double stringDelay = 0, loopGain = 0, loopSmoothing = 0.5, loopState = 0, excitationLowPass = 0;
+    // The string's fraction of a sample: a first-order allpass, lossless where interpolation would
+    // darken and shorten the note.
+    double tuningCoefficient = 0, tuningState = 0;
+    // The burst's length and running sum, to take its random offset out of the string when it ends.
+    int32_t excitationLength = 0;
+    double excitationSum = 0;
 };
 
 /** One queued or sounding character sound. */

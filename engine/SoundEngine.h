@@ -51,6 +51,7 @@ public:
     int numPadNotes() const noexcept { return (int) padNotes.size(); }
     int numFreeBuffers() const noexcept { return (int) freeBuffers.size(); }
     const Sound& getSound (int index) const { return sounds[(std::size_t) index]; }
+    const PadNote& getPadNote (int index) const { return padNotes[(std::size_t) index]; }
     const float* getCleanBus() const noexcept { return cleanBus.data(); }
 
     // Copied from the settings every chunk by the engine.
@@ -85,6 +86,9 @@ private:
     void renderNamedVoiceOf (Sound& sound, float* left, float* right, int first, int n);
     void setupNamedVoice (Sound& sound, VoiceBuffer& buffer, double decayScale);
     void addPartial (VoiceBuffer& buffer, double frequency, double amplitude, double decaySeconds, double fastShare);
+    /** Sets the harp string's loop for this pitch: its fundamental falls 60 dB in ringSeconds at every rate. */
+    void tuneString (VoiceBuffer& buffer, double frequency, double ringSeconds) const;
+    static void removeBurstOffset (VoiceBuffer& buffer) noexcept;
     void renderPad (float* left, float* right, int n);
     void alignForLatency (float* left, float* right, int n);
     void clearAlignLines();

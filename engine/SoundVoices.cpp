@@ -293,25 +293,33 @@ void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int f
             {
                 auto& b = *buffer;
                 double excitation = 0.0;
-                if (b.excitationCount > 0)
+                const bool excited = b.excitationCount > 0;
+                if (excited)
                 {
                     --b.excitationCount;
                     b.burstState1 += (noise() - b.burstState1) * b.excitationLowPass;
                     excitation = (0.5 * v + 0.5) * 0.9 * b.burstState1;
+                    b.excitationSum += excitation;
                 }
 
-                double position = b.writeIndex - b.stringDelay;
-                if (position < 0.0)
-                    position += VoiceBuffer::stringLength;
-                const int index = std::min ((int) position, VoiceBuffer::stringLength - 1);
-                const double fraction = position - index;
-                const double a = b.stringLine[(size_t) index];
-                const double read = a + (b.stringLine[(size_t) ((index + 1) % VoiceBuffer::stringLength)] - a) * fraction;
+                // stringDelay whole samples, then the allpass for the fraction.
+                int newer = b.writeIndex - (int) b.stringDelay;
+                if (newer < 0)
+                    newer += VoiceBuffer::stringLength;
+                const int older = newer > 0 ? newer - 1 : VoiceBuffer::stringLength - 1;
+                const double read = b.tuningCoefficient * (b.stringLine[(size_t) newer] - b.tuningState)
+                                  + b.stringLine[(size_t) older];
+                b.tuningState = read;
 
                 b.loopState += (read - b.loopState) * b.loopSmoothing;
                 const double written = b.loopState * b.loopGain + excitation;
                 b.stringLine[(size_t) b.writeIndex] = (float) written;
                 b.writeIndex = (b.writeIndex + 1) % VoiceBuffer::stringLength;
+
+                // The burst's random offset would ring in the loop as DC long after the note:
+                // once the burst is in the string, its mean comes out of it.
+                if (excited && b.excitationCount == 0)
+                    removeBurstOffset (b);
                 x = 0.7 * written;
                 break;
             }
@@ -433,6 +441,57 @@ void SoundEngine::addPartial (VoiceBuffer& b, double f, double amplitude, double
     b.slowDecay[p] = decayPerSample (seconds, sampleRate);
 }
 
+void SoundEngine::removeBurstOffset (VoiceBuffer& b) noexcept
+{
+    if (b.excitationLength <= 0)
+        return;
+
+    // A burst longer than the line (a very low string) has its last stretch in it.
+    const auto mean = (float) (b.excitationSum / b.excitationLength);
+    for (int k = 1; k <= std::min (b.excitationLength, VoiceBuffer::stringLength); ++k)
+        b.stringLine[(size_t) ((b.writeIndex - k + VoiceBuffer::stringLength) % VoiceBuffer::stringLength)] -= mean;
+}
+
+void SoundEngine::tuneString (VoiceBuffer& b, double frequency, double ringSeconds) const
+{
+    const double sr = sampleRate;
+    const double w = twoPi * frequency / sr;
+    const double cosW = std::cos (w);
+
+    // What one pass around the loop may keep of the fundamental for it to fall 60 dB in ringSeconds.
+    const double perPass = std::pow (0.001, 1.0 / (ringSeconds * frequency));
+
+    // The gain squared at the fundamental of the loop's one-pole low-pass, s += (read - s) × a.
+    const auto smoothingPower = [cosW] (double a)
+    {
+        const double feedback = 1.0 - a;
+        return a * a / (1.0 - 2.0 * feedback * cosW + feedback * feedback);
+    };
+
+    // The same smoothing at every rate (0.5 at 48 kHz), opened where it alone would take more than
+    // half of the pass's loss, so that the loop gain that makes up the rest stays below 1.
+    double smoothing = 1.0 - std::pow (0.5, 48000.0 / sr);
+    if (smoothingPower (smoothing) < perPass && perPass < 1.0)
+    {
+        // The a at which smoothingPower (a) = perPass, from its quadratic in 1 - a.
+        const double p = 1.0 - perPass * cosW, q = 1.0 - perPass;
+        smoothing = 1.0 - (p - std::sqrt (std::max (0.0, p * p - q * q))) / q;
+    }
+
+    b.loopSmoothing = smoothing;
+    b.loopGain = perPass / std::sqrt (smoothingPower (smoothing));
+
+    // The whole loop is one period at the fundamental: the low-pass's phase delay there, whole
+    // samples, and an allpass for the fraction left (kept within 0.5..1.5, where it is flattest).
+    const double feedback = 1.0 - smoothing;
+    const double smoothingDelay = std::atan2 (feedback * std::sin (w), 1.0 - feedback * cosW) / w;
+    const double rest = std::clamp (sr / frequency - smoothingDelay, 1.5, 4092.0);
+    const double whole = std::floor (rest - 0.5);
+    const double fraction = rest - whole;
+    b.stringDelay = whole;
+    b.tuningCoefficient = (1.0 - fraction) / (1.0 + fraction);
+}
+
 void SoundEngine::setupNamedVoice (Sound& s, VoiceBuffer& b, double d)
 {
     const double sr = sampleRate;
@@ -492,13 +551,12 @@ void SoundEngine::setupNamedVoice (Sound& s, VoiceBuffer& b, double d)
         {
             std::fill (b.stringLine.begin(), b.stringLine.end(), 0.0f);
             b.writeIndex = 0;
-            b.loopState = 0.0;
-            b.excitationCount = (int32_t) (sr / t);
-            b.stringDelay = std::clamp (sr / t - 1.0, 2.0, 4092.0);
+            b.loopState = b.tuningState = 0.0;
+            b.excitationCount = b.excitationLength = (int32_t) (sr / t);
+            b.excitationSum = 0.0;
             b.excitationLowPass = onePoleCoefficient (std::clamp ((8.0 * strike + 2.5) * t, 300.0, 12000.0), sr);
             const double ringSeconds = d * std::clamp (std::pow (2.0, -(note - 48.0) / 16.0) * 6.5, 0.9, 11.0);
-            b.loopGain = std::pow (0.001, 1.0 / (ringSeconds * t));
-            b.loopSmoothing = 0.5;
+            tuneString (b, t, ringSeconds);
             break;
         }
         case SoundKind::hum:

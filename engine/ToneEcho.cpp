@@ -10,19 +10,18 @@ void ToneEcho::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     const auto length = (size_t) std::ceil (2.0 * sampleRate) + 4;
-    lineLeft.setLength (length);
-    lineRight.setLength (length);
+    echoLineLeft.setLength (length);
+    echoLineRight.setLength (length);
     reset();
 }
 
 void ToneEcho::reset() noexcept
 {
-    toneLeft.clearHistory();
-    toneRight.clearHistory();
-    feedback.clearHistory();
-    lineLeft.clear();
-    lineRight.clear();
-    delay = -1.0;
+    for (auto& f : echoFilters)
+        f.clearHistory();
+    echoLineLeft.clear();
+    echoLineRight.clear();
+    echoDelay = -1.0;
 }
 
 double ToneEcho::targetDelay (double bpm, double stepBeats) const noexcept
@@ -33,37 +32,37 @@ double ToneEcho::targetDelay (double bpm, double stepBeats) const noexcept
 
 void ToneEcho::process (float* left, float* right, int n, double toneHz, double echo, double bpm, double stepBeats) noexcept
 {
-    if (lineLeft.length() == 0)
+    if (echoLineLeft.length() == 0)
         return;
 
-    toneLeft.setLowPass (toneHz, 0.6, sampleRate);
-    toneRight.setLowPass (toneHz, 0.6, sampleRate);
-    feedback.setLowPass (3500.0, 1.0, sampleRate);
+    echoFilters[toneLeft].setLowPass (toneHz, 0.6, sampleRate);
+    echoFilters[toneRight].setLowPass (toneHz, 0.6, sampleRate);
+    echoFilters[feedback].setLowPass (3500.0, 1.0, sampleRate);
 
     const double target = targetDelay (bpm, stepBeats);
 
-    if (delay < 0.0)
-        delay = target;
+    if (echoDelay < 0.0)
+        echoDelay = target;
 
     const double glide = 1.0 - std::exp (-1.0 / (sampleRate * 0.05));
 
     for (int i = 0; i < n; ++i)
     {
-        if (delay != target)
+        if (echoDelay != target)
         {
-            delay += (target - delay) * glide;
+            echoDelay += (target - echoDelay) * glide;
 
-            if (std::abs (target - delay) < 0.001)
-                delay = target;
+            if (std::abs (target - echoDelay) < 0.001)
+                echoDelay = target;
         }
 
-        const double dl = toneLeft.process (left[i]);
-        const double dr = toneRight.process (right[i]);
-        const double tapL = lineLeft.readBehind (delay);
-        const double tapR = lineRight.readBehind (delay);
+        const double dl = echoFilters[toneLeft].process (left[i]);
+        const double dr = echoFilters[toneRight].process (right[i]);
+        const double tapL = echoLineLeft.readBehind (echoDelay);
+        const double tapR = echoLineRight.readBehind (echoDelay);
 
-        lineLeft.write ((float) (0.5 * (dl + dr) + 0.7 * echo * feedback.process (tapR)));
-        lineRight.write ((float) tapL);
+        echoLineLeft.write ((float) (0.5 * (dl + dr) + 0.7 * echo * echoFilters[feedback].process (tapR)));
+        echoLineRight.write ((float) tapL);
 
         left[i] = (float) (0.9 * (dl + 0.8 * echo * tapL));
         right[i] = (float) (0.9 * (dr + 0.8 * echo * tapR));

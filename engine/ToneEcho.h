@@ -3,6 +3,8 @@
 #include "engine/Biquad.h"
 #include "engine/DelayLine.h"
 
+#include <array>
+
 namespace Plovis
 {
 
@@ -29,12 +31,14 @@ public:
     double targetDelay (double bpm, double stepBeats) const noexcept;
 
     /** The smoothed delay in samples, -1 before the first chunk. */
-    double currentDelay() const noexcept { return delay; }
+    double currentDelay() const noexcept { return echoDelay; }
 
 private:
-    Biquad toneLeft, toneRight, feedback;
-    DelayLine lineLeft, lineRight;
-    double delay = -1.0;
+    // Tone left, tone right, then the low-pass in the echo's feedback.
+    std::array<Biquad, 3> echoFilters;
+    static constexpr size_t toneLeft = 0, toneRight = 1, feedback = 2;
+    DelayLine echoLineLeft, echoLineRight;
+    double echoDelay = -1.0;
     double sampleRate = 48000.0;
 };
 

@@ -53,6 +53,8 @@ void RobotVoice::computeRateConstants()
     vibratoStepSin = std::sin (2.0 * pi * vibratoIncrement);
     vibratoStepCos = std::cos (2.0 * pi * vibratoIncrement);
     crushIncrement = 8000.0 / sampleRate;
+    ringDcCoefficient = 1.0 - 2.0 * pi * 10.0 / sampleRate;            // 10 Hz
+    ringDcSettlingCoefficient = std::exp (-2.0 * pi * 100.0 / sampleRate); // 100 Hz, after the last frame
 
     // 4.5 ms in whole samples; sampleRate * 0.0045 would round 216 down to 215 at 48 kHz.
     fixedEchoDelay = (int32_t) std::floor (sampleRate * 45.0 / 10000.0) % echoLineLength (sampleRate);
@@ -95,6 +97,7 @@ void RobotVoice::reset()
     burstAmplitude = 0.0;
     burstCounter = -1;
     ringPhase = 0.0;
+    ringDcInput = ringDcOutput = 0.0;
     vibratoPhase = 0.0;
     vibratoSin = 0.0;
     vibratoCos = 1.0;
@@ -135,7 +138,7 @@ void RobotVoice::queueUtterance (const Phoneme* phonemes, int64_t count, double 
         return;
 
     // Nothing is playing or waiting, so any pending end or finish belongs to a word that is over.
-    if (queued == 0 && isSilent())
+    if (queued == 0 && speechIsOver())
         pendingEnd = pendingFinish = -1;
 
     auto& slot = queue[(size_t) queued];
@@ -358,6 +361,11 @@ bool RobotVoice::isIdle() const noexcept
 }
 
 bool RobotVoice::isSilent() const noexcept
+{
+    return speechIsOver() && std::abs (ringDcOutput) < 0.000001;
+}
+
+bool RobotVoice::speechIsOver() const noexcept
 {
     return queued == 0
         && frameIndex >= (int64_t) frames.size()

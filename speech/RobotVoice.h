@@ -85,6 +85,9 @@ public:
     bool isIdle() const noexcept;
     /** True when the voice would render nothing: no queue, no frames left and its sound decayed. */
     bool isSilent() const noexcept;
+    /** True when nothing is queued or left to say and the voice's sound has decayed, though the
+        ring modulator's DC blocker may still settle. */
+    bool speechIsOver() const noexcept;
     /** True when a frame after the current one is a vowel, so a new pitch can still be heard. */
     bool anchorAhead() const noexcept;
 
@@ -144,6 +147,7 @@ public:
     int64_t burstCounter = -1;
 
     double ringPhase = 0.0;
+    double ringDcInput = 0.0, ringDcOutput = 0.0;   // DC blocker on the ring modulator's product
     double vibratoCents = 0.0;      // set by the conductor for every chunk
     double vibratoPhase = 0.0;
 
@@ -199,6 +203,7 @@ private:
     double fricationFastCoefficient = 0.0, fricationCoefficient = 0.0, pitchFactorCoefficient = 0.0;
     double releaseMsCached = -1.0, releaseCoefficientCached = 0.0;
     int32_t fixedEchoDelay = 0;
+    double ringDcCoefficient = 0.999, ringDcSettlingCoefficient = 0.99;
     double inverseSampleRate = 1.0 / 48000.0, vibratoIncrement = 5.5 / 48000.0, crushIncrement = 8000.0 / 48000.0;
     double vibratoStepSin = 0.0, vibratoStepCos = 1.0;
     double vibratoSin = 0.0, vibratoCos = 1.0;   // of 2 pi vibratoPhase

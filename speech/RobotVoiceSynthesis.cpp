@@ -307,7 +307,14 @@ double RobotVoice::render() noexcept
         {
             carrier = std::sin (twoPi * glottalPhase);
         }
-        out = (1.0 - 0.55 * ring) * out + out * carrier * 0.55 * ring * (profile.ringHz > 0.0 ? 1.0 : 1.6);
+        // At the voice's own pitch the carrier follows the waveform it multiplies, so the product
+        // leans to one side: its offset is blocked before it reaches the echo and the output. Once
+        // the frames are used up the blocker settles faster, so the voice falls silent as soon.
+        const double product = out * carrier * 0.55 * ring * (profile.ringHz > 0.0 ? 1.0 : 1.6);
+        const bool settling = frameIndex >= (int64_t) frames.size();
+        ringDcOutput = product - ringDcInput + (settling ? ringDcSettlingCoefficient : ringDcCoefficient) * ringDcOutput;
+        ringDcInput = product;
+        out = (1.0 - 0.55 * ring) * out + ringDcOutput;
 
         const auto lineLength = (int32_t) echoLine.size();
         int32_t delay = fixedEchoDelay;
@@ -350,11 +357,12 @@ void RobotVoice::renderBlock (float* buffer, int count) noexcept
     if (count <= 0)
         return;
 
-    if (isSilent())
+    if (speechIsOver())
     {
         // Nothing plays or waits: pending controls would only act on a later, unrelated word.
         pendingEnd = pendingFinish = -1;
-        return;
+        if (isSilent())
+            return;
     }
 
     int j = 0;

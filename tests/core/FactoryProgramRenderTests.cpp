@@ -1,3 +1,4 @@
+#include "FactoryProgramPlayer.h"
 #include "core/FactoryPresetTable.h"
 #include "support/AudioMeasures.h"
 #include "support/ProcessorHarness.h"
@@ -5,8 +6,13 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <set>
+#include <tuple>
 
 using namespace quilloxtest;
 namespace am = audiomeasure;
@@ -142,6 +148,115 @@ TEST (FactoryProgramRender, EveryProgramIsAudibleFiniteAndBelowFullScale)
         {
             EXPECT_GT (heard.tailDb, -15.0) << "a bell should ring on after the key-up";
         }
+    }
+}
+
+//==============================================================================
+namespace
+{
+constexpr double phraseRate = 44100.0;
+
+/** The rows whose settings are given, not authored here: their levels are what they are. */
+bool isGivenRow (const juce::String& name)
+{
+    static const std::set<juce::String> given { "Ship Computer", "Cathedral Computer", "Warm Code", "Piano Ostinato",
+                                                "Doris On The Line", "Kevin Arpeggiates", "Morse SOS" };
+    return given.count (name) > 0;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const auto n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+} // namespace
+
+TEST (FactoryProgramRender, AuthoredProgramsSitWithinThreeLuOfTheirCategory)
+{
+    std::vector<double> loudness;
+    std::map<juce::String, std::vector<double>> byCategory;
+
+    for (int program = 1; program <= 161; ++program)
+    {
+        ProgramPlayer player (program, phraseRate);
+        const auto [lufs, peakDb] = player.phraseLoudnessAndPeak();
+        EXPECT_LT (peakDb, -3.0) << programName (program) << " reaches full scale";
+        loudness.push_back (lufs);
+        byCategory[programCategory (program)].push_back (lufs);
+    }
+
+    for (int program = 1; program <= 161; ++program)
+    {
+        if (isGivenRow (programName (program)))
+            continue;
+
+        const auto categoryMedian = median (byCategory[programCategory (program)]);
+        EXPECT_NEAR (loudness[(size_t) program - 1], categoryMedian, 3.0)
+            << programName (program) << " against the median of " << programCategory (program);
+    }
+}
+
+/** Every program's keys, one category at a time. */
+class FactoryProgramKeys : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (FactoryProgramKeys, EveryKeySoundsAndNoneIsMoreThanTwentyDbFromAnother)
+{
+    for (int program = 1; program <= 161; ++program)
+    {
+        if (programCategory (program) != GetParam())
+            continue;
+
+        SCOPED_TRACE (programName (program));
+        ProgramPlayer player (program, phraseRate);
+        double quietest = 0.0, loudest = -200.0;
+        int quietestKey = -1, loudestKey = -1;
+
+        for (int key = 36; key <= 96; ++key)
+        {
+            const auto out = player.playKeyAlone (key);
+            const bool silent = audiomeasure::peak (out[0]) == 0.0 && audiomeasure::peak (out[1]) == 0.0;
+            EXPECT_FALSE (silent) << "key " << key << " gives digital silence";
+
+            const auto level = keyLevel (out, phraseRate);
+            if (quietestKey < 0 || level < quietest)
+                std::tie (quietest, quietestKey) = std::make_pair (level, key);
+            if (loudestKey < 0 || level > loudest)
+                std::tie (loudest, loudestKey) = std::make_pair (level, key);
+        }
+
+        EXPECT_LE (loudest - quietest, 20.0) << "key " << loudestKey << " at " << loudest << " LUFS, key " << quietestKey
+                                             << " at " << quietest << " LUFS";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Categories, FactoryProgramKeys,
+                          ::testing::Values ("Sound Design: Computers", "Sound Design: UI & Interfaces",
+                                             "Sound Design: Beeps & Signals", "Sound Design: Alien & Creature",
+                                             "Sound Design: Machines & Weapons", "Sound Design: Steam & Clockwork",
+                                             "Sound Design: Alarms & Glitch", "Music: Leads", "Music: Glass & Bells",
+                                             "Music: Plucks & Keys", "Music: Arps & Riffs", "Music: Bass & Drive",
+                                             "Music: Beds & Lullabies", "Robot Voices", "Showcase"),
+                          [] (const auto& info)
+                          {
+                              std::string name;
+                              for (const char* c = info.param; *c != 0; ++c)
+                                  if (std::isalnum ((unsigned char) *c))
+                                      name += *c;
+                              return name;
+                          });
+
+TEST (FactoryProgramRender, EveryBassPutsItsWeightBelow150HzOnTheLowKeys)
+{
+    for (int program = 1; program <= 161; ++program)
+    {
+        if (programCategory (program) != "Music: Bass & Drive")
+            continue;
+
+        ProgramPlayer player (program, phraseRate);
+        EXPECT_GT (bassShare (player.playLowKeys(), phraseRate), 0.3) << programName (program);
     }
 }
 

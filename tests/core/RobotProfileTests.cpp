@@ -93,3 +93,37 @@ TEST (RobotProfiles, TheRobotNoteFoldsByOctavesIntoItsRange)
     lifted.robotOctave = 12;
     EXPECT_EQ (rig.engine().robotNote (lifted), 52);
 }
+
+TEST (RobotProfiles, NoRobotsSpeechCarriesAnOffset)
+{
+    // Words on the beat start no character sounds, so with the pad, reverb and echo off the output
+    // is the speech alone. Its mean over the phrase stays under 0.001 of full scale for every robot
+    // (the ring modulators at the voice's own pitch would leave one), spoken and sung, low and high.
+    const char* const names[] = { "Doris", "Bazza", "Clive", "Reginald", "Little Kevin", "Big Norman" };
+
+    for (int robot = 1; robot <= 6; ++robot)
+        for (const auto timing : { RobotRig::onTheBeat, RobotRig::sing })
+            for (int key : { 36, 64 })
+            {
+                SCOPED_TRACE (std::string (names[robot - 1]) + (timing == RobotRig::sing ? " singing" : " speaking")
+                              + " at note " + std::to_string (key));
+                RobotRig rig ("the river remembers every stone it has passed over");
+                rig.robot (robot, RobotRig::words, timing);
+                rig.set ("pad", 0.0f);
+                rig.set ("space", 0.0f);
+                rig.set ("robotLevel", 100.0f);
+                rig.play (1000);
+                rig.noteOn (rig.now, key);
+                rig.noteOff (rig.now + RobotRig::samples (3.0), key);
+                rig.playSeconds (3.5);
+
+                const auto from = (int64_t) 1000, to = (int64_t) rig.output.size();
+                double sum = 0.0;
+                for (auto i = from; i < to; ++i)
+                    sum += 0.5 * (rig.output[(size_t) i] + rig.outputRight[(size_t) i]);
+                const double mean = sum / (double) (to - from);
+
+                EXPECT_GT (rmsOf (rig.output, from, to), 0.005) << "the robot speaks";
+                EXPECT_LT (std::abs (mean), 0.001);
+            }
+}

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <map>
+#include <numeric>
 
 using namespace quilloxtest;
 namespace am = audiomeasure;
@@ -285,11 +287,13 @@ struct TwoReads
 
     int64_t readTime (size_t i) const { return rig.readsOf (60)[i].samplePosition; }
 
-    /** Frequencies of the two reads' sounds, from the notes they played (octave moves included). */
+    /** Frequencies of the two reads' sounds, from the notes they played (octave moves included),
+        then their first harmonics, fitted too so that they do not leak into the fundamentals. */
     std::vector<double> readFrequencies() const
     {
         const auto reads = rig.readsOf (60);
-        return { noteHz (reads[0].playedNote), noteHz (reads[1].playedNote) };
+        const double first = noteHz (reads[0].playedNote), second = noteHz (reads[1].playedNote);
+        return { first, second, 2.0 * first, 2.0 * second, 3.0 * second };
     }
 
     /** Amplitude of tone i of the two in a 40 ms window from `seconds` after `secondRead`. */
@@ -508,5 +512,166 @@ TEST (VoiceRender, TheTickStaysStableUpToTheTopNoteAtLowRates)
         // Thirteen keys of ticks drive the soft clipper hard; the tone filter's overshoot stays small.
         EXPECT_GT (am::peak (out), 1.0e-3);
         EXPECT_LT (am::peak (out), 1.5);
+    }
+}
+
+namespace
+{
+/** The Hann-windowed complex amplitude at hz of x[from, from + count), its phase measured from sample 0. */
+std::complex<double> toneAt (const std::vector<float>& x, double hz, double rate, size_t from, size_t count)
+{
+    std::complex<double> sum;
+    const double w = 2.0 * M_PI * hz / rate;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double window = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) (count - 1));
+        sum += (double) x[from + i] * window * std::polar (1.0, -w * (double) (from + i));
+    }
+    return 4.0 * sum / (double) count;
+}
+
+/** The frequency of the tone near `guess`, from how its phase moves between windows further and further apart. */
+double toneFrequency (const std::vector<float>& x, double guess, double rate, size_t from, size_t window)
+{
+    double hz = guess;
+    for (double apart : { 0.01, 0.05, 0.25 })
+    {
+        const auto later = from + (size_t) (apart * rate);
+        const double turn = std::arg (toneAt (x, hz, rate, later, window) / toneAt (x, hz, rate, from, window));
+        hz += turn / (2.0 * M_PI * (double) (later - from) / rate);
+    }
+    return hz;
+}
+
+/** Least-squares slope of y over x. */
+double slope (const std::vector<double>& x, const std::vector<double>& y)
+{
+    const double n = (double) x.size();
+    const double mx = std::accumulate (x.begin(), x.end(), 0.0) / n, my = std::accumulate (y.begin(), y.end(), 0.0) / n;
+    double sxy = 0.0, sxx = 0.0;
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+    }
+    return sxy / sxx;
+}
+
+/** How a harp string measured: its fundamental's fall, its pitch and its offset. */
+struct HarpString
+{
+    double dbPerSecond, hz, mean, shareBelow20Hz;
+};
+
+HarpString measureHarp (int key, double rate)
+{
+    PlainRig rig (Voice::harp, "A", rate, 50.0);
+    rig.playNote (key, 0.05, 1.6);
+    const auto out = rig.mono();
+    const auto start = rig.soundStart();
+    const double ringSeconds = std::clamp (std::pow (2.0, -(key - 48.0) / 16.0) * 6.5, 0.9, 11.0);
+
+    HarpString string {};
+    const auto window = (size_t) rig.samplesOf (0.05);
+    string.hz = toneFrequency (out, noteHz (key), rate, start + (size_t) rig.samplesOf (0.1), window);
+
+    // From 0.1 s, over the first 40 dB of the fall or 1.2 s, whichever comes first.
+    std::vector<double> times, levels;
+    const double span = std::min (1.2, 0.67 * ringSeconds);
+    for (int k = 0; k <= 10; ++k)
+    {
+        const double t = 0.1 + span * k / 10.0;
+        times.push_back (t);
+        levels.push_back (am::gainToDb (std::abs (toneAt (out, string.hz, rate, start + (size_t) rig.samplesOf (t), window))));
+    }
+    string.dbPerSecond = -slope (times, levels);
+
+    const auto length = (size_t) rig.samplesOf (1.5);
+    string.mean = std::accumulate (out.begin() + (long) start, out.begin() + (long) (start + length), 0.0) / (double) length;
+    string.shareBelow20Hz = am::Spectrum (out, rate, start, length, 15).shareBelow (20.0);
+    return string;
+}
+} // namespace
+
+TEST (VoiceRender, HarpStringsFall60dBInTheirRingTimeAtEveryRateInTuneAndWithoutOffset)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int key : { 36, 48, 60, 69, 72, 81, 84, 96 })
+        {
+            SCOPED_TRACE ("note " + std::to_string (key) + " at " + std::to_string ((int) rate));
+            const auto string = measureHarp (key, rate);
+            const double ringSeconds = std::clamp (std::pow (2.0, -(key - 48.0) / 16.0) * 6.5, 0.9, 11.0);
+            EXPECT_NEAR (string.dbPerSecond / (60.0 / ringSeconds), 1.0, 0.1) << string.dbPerSecond << " dB/s";
+            EXPECT_NEAR (1200.0 * std::log2 (string.hz / noteHz (key)), 0.0, 1.0) << string.hz << " Hz";
+            EXPECT_LT (std::abs (string.mean), 0.001);
+            EXPECT_LT (string.shareBelow20Hz, 0.001);
+        }
+}
+
+namespace
+{
+/** The largest sample-to-sample step of x in [from, from + count). */
+double largestStep (const std::vector<float>& x, size_t from, size_t count)
+{
+    double step = 0.0;
+    for (size_t i = std::max<size_t> (from, 1); i < from + count && i < x.size(); ++i)
+        step = std::max (step, (double) std::abs (x[i] - x[i - 1]));
+    return step;
+}
+} // namespace
+
+TEST (VoiceRender, APadStruckAgainRisesFromWhereItIsWithoutAStep)
+{
+    // A blank text reads nothing: only the warm pad sounds. What the strike adds to the largest step
+    // in the 10 ms after it may be no more than a new key's (struck as hard) largest step in its
+    // own first 10 ms.
+    struct Case { const char* name; bool upBefore; int firstVelocity, secondVelocity; };
+    const Case cases[] = {
+        { "while it fades", true, 100, 100 },
+        { "while held", false, 100, 100 },
+        { "softer, while it fades", true, 127, 40 },
+        { "harder, while it fades", true, 40, 127 },
+    };
+
+    const auto padRig = []
+    {
+        auto rig = std::make_unique<PlainRig> (Voice::digital, " ");
+        rig->set ("pad", 100.0f);
+        rig->choose ("padSound", padWarm);
+        return rig;
+    };
+    const auto window = (size_t) padRig()->samplesOf (0.01);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto fresh = padRig();
+        const auto on = fresh->samplesOf (0.01);
+        fresh->noteOn (on, 60, c.secondVelocity);
+        fresh->renderTo (fresh->samplesOf (0.1));
+        const double newKey = largestStep (fresh->output, (size_t) on, window);
+
+        auto rig = padRig();
+        const auto again = rig->samplesOf (1.2);
+        rig->noteOn (on, 60, c.firstVelocity);
+        if (c.upBefore)
+            rig->noteOff (rig->samplesOf (1.0), 60);
+        rig->noteOn (again, 60, c.secondVelocity);
+        rig->noteOff (rig->samplesOf (2.0), 60);
+        rig->renderTo (rig->samplesOf (2.2));
+
+        const auto& out = rig->output;
+        const double before = largestStep (out, (size_t) again - window, window);
+        const double after = largestStep (out, (size_t) again, window);
+        ASSERT_GT (before, 1.0e-4) << "the pad still sounds";
+        EXPECT_LE (after - before, newKey) << "the strike adds " << am::gainToDb (after - before) << " dBFS, a new key "
+                                           << am::gainToDb (newKey) << " dBFS";
+
+        // A fading note struck as hard rises again toward its held level.
+        if (c.upBefore && c.firstVelocity == c.secondVelocity)
+        {
+            const auto level = (size_t) rig->samplesOf (0.05);
+            EXPECT_GT (am::rms (out, (size_t) again + (size_t) rig->samplesOf (0.4), level), 1.2 * am::rms (out, (size_t) again - level, level));
+        }
     }
 }

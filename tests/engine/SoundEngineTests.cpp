@@ -75,6 +75,26 @@ bool allFiniteAndNormal (const std::vector<float>& x)
     return true;
 }
 
+/** The pad notes' ripple ids, in list order. */
+std::vector<int> padIds (const SoundEngine& e)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < e.numPadNotes(); ++i)
+        ids.push_back (e.getPadNote (i).rippleId);
+    return ids;
+}
+
+/** 0 .. count - 1 without `gone`, then `added`. */
+std::vector<int> idsWithout (int count, int gone, int added)
+{
+    std::vector<int> ids;
+    for (int id = 0; id < count; ++id)
+        if (id != gone)
+            ids.push_back (id);
+    ids.push_back (added);
+    return ids;
+}
+
 void start (SoundEngine& e, int kind, double hz, double seconds = 0.5, int offset = 0, int group = 0,
             double velocity = 0.8, double decay = 1.0)
 {
@@ -121,6 +141,71 @@ TEST (SoundEngine, GlassHasItsFourPartialsAndDropsThoseAbove9k)
     const double fundamental = amplitudeAt (h.left, 3500.0, sr, 2400, 19200);
     EXPECT_GT (fundamental, 0.0);
     EXPECT_LT (amplitudeAt (h.left, 9660.0, sr, 2400, 19200), fundamental * 0.01);
+}
+
+TEST (SoundEngine, GlassAndMusicBoxSoftenTheirHighNotes)
+{
+    // Above 523.3 Hz the fundamental's level falls by the tilt (about 2.3 and 1.7 dB per octave);
+    // below it, it stays. A short window right after the attack leaves out the notes' own decays.
+    constexpr double sr = 48000.0;
+    struct Case { int kind; double exponent; };
+    for (const Case c : { Case { Kind::glass, -0.38205980066445183 }, Case { Kind::musicBox, -0.2823920265780731 } })
+    {
+        SCOPED_TRACE (c.kind);
+        const auto fundamentalAt = [&c] (double hz)
+        {
+            SoundEngine e;
+            e.prepare (sr);
+            start (e, c.kind, hz, 1.0);
+            return amplitudeAt (renderFor (e, 4800).left, hz, sr, 240, 480);
+        };
+        const double reference = fundamentalAt (523.3);
+        ASSERT_GT (reference, 0.01);
+        EXPECT_NEAR (fundamentalAt (261.65) / reference, 1.0, 0.03);
+        EXPECT_NEAR (fundamentalAt (1046.6) / reference, std::pow (2.0, c.exponent), 0.03);
+        EXPECT_NEAR (fundamentalAt (2093.2) / reference, std::pow (4.0, c.exponent), 0.03);
+    }
+}
+
+TEST (SoundEngine, FeltPianoSoundsItsStretchedPartialsBelow15k)
+{
+    // Eight partials, each a little sharp of its harmonic (inharmonicity 0.00025 at note 60), and
+    // nothing at the ninth.
+    {
+        constexpr double sr = 48000.0, f = 261.6256;
+        SoundEngine e;
+        e.prepare (sr);
+        start (e, Kind::feltPiano, f, 2.0);
+        const auto out = renderFor (e, 48000);
+        const double fundamental = amplitudeAt (out.left, f, sr, 2400, 19200);
+
+        for (int i = 1; i <= 9; ++i)
+        {
+            SCOPED_TRACE (i);
+            const double partial = i * std::sqrt (1.0 + 0.00025 * i * i) * f;
+            const double level = amplitudeAt (out.left, partial, sr, 2400, 19200);
+            if (i <= 8)
+                EXPECT_GT (level, 5.0 * amplitudeAt (out.left, partial + 0.5 * f, sr, 2400, 19200));
+            else
+                EXPECT_LT (level, 0.001 * fundamental);
+        }
+    }
+
+    // At note 96 (inharmonicity 0.001) the seventh partial would lie at 15006 Hz: it is left out at
+    // every rate, while the sixth (12782 Hz) sounds.
+    for (double sr : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (sr);
+        constexpr double f = 2093.0045;
+        SoundEngine e;
+        e.prepare (sr);
+        start (e, Kind::feltPiano, f, 2.0);
+        const auto out = renderFor (e, (int) sr);
+        const auto from = (size_t) (0.05 * sr), count = (size_t) (0.2 * sr);
+        const double sixth = amplitudeAt (out.left, 6.0 * std::sqrt (1.036) * f, sr, from, count);
+        EXPECT_GT (sixth, 1.0e-4);
+        EXPECT_LT (amplitudeAt (out.left, 7.0 * std::sqrt (1.049) * f, sr, from, count), 0.01 * sixth);
+    }
 }
 
 TEST (SoundEngine, StartOffsetIsExactAcrossChunks)
@@ -375,6 +460,14 @@ TEST (Pad, SixtyFifthNoteReplacesTheOldestReleasedOne)
     e.releasePadNotes (10);
     e.startPadNote (100, 100.0, 0.3);
     EXPECT_EQ (e.numPadNotes(), SoundEngine::maxPadNotes);
+    EXPECT_EQ (padIds (e), idsWithout (SoundEngine::maxPadNotes, 10, 100)) << "the released note went";
     e.startPadNote (100, 150.0, 0.3); // a retrigger overwrites, it does not add
     EXPECT_EQ (e.numPadNotes(), SoundEngine::maxPadNotes);
+
+    // Every note held: the first of all goes.
+    auto expected = padIds (e);
+    expected.erase (expected.begin());
+    expected.push_back (10);
+    e.startPadNote (10, 100.0, 0.3);
+    EXPECT_EQ (padIds (e), expected);
 }

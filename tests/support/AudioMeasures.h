@@ -273,4 +273,81 @@ inline double timeConstant (double earlierLevel, double laterLevel, double secon
     return secondsApart / std::log (earlierLevel / laterLevel);
 }
 
+/** The K-weighting of loudness measurement (a high shelf of about +4 dB above 1.7 kHz, then a
+    high-pass near 38 Hz), designed for the given rate from its analogue prototype. */
+inline std::vector<double> kWeighted (const std::vector<float>& x, double sampleRate)
+{
+    struct Section { double b0, b1, b2, a1, a2; };
+
+    const auto shelf = [sampleRate]
+    {
+        const double k = std::tan (M_PI * 1681.974450955533 / sampleRate), q = 0.7071752369554196;
+        const double vh = std::pow (10.0, 3.999843853973347 / 20.0), vb = std::pow (vh, 0.4996667741545416);
+        const double a0 = 1.0 + k / q + k * k;
+        return Section { (vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                         2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
+    }();
+
+    const auto highPass = [sampleRate]
+    {
+        const double k = std::tan (M_PI * 38.13547087602444 / sampleRate), q = 0.5003270373238773;
+        const double a0 = 1.0 + k / q + k * k;
+        return Section { 1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0 };
+    }();
+
+    std::vector<double> y (x.begin(), x.end());
+
+    for (const auto& s : { shelf, highPass })
+    {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (auto& v : y)
+        {
+            const double out = s.b0 * v + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
+            x2 = x1; x1 = v; y2 = y1; y1 = out;
+            v = out;
+        }
+    }
+
+    return y;
+}
+
+/** Loudness of a stereo signal in LUFS, K-weighted: integrated over 400 ms blocks (75 % overlap)
+    gated at -70 LUFS and 10 LU under the ungated mean, or, with gating off, the plain K-weighted
+    level of the whole stretch. Silence gives -200. */
+inline double loudness (const std::vector<float>& left, const std::vector<float>& right, double sampleRate, bool gated = true)
+{
+    const auto l = kWeighted (left, sampleRate), r = kWeighted (right, sampleRate);
+    const auto lufs = [] (double meanSquare) { return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10 (meanSquare) : -200.0; };
+    const auto power = [&] (size_t from, size_t count)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < from + count; ++i)
+            sum += l[i] * l[i] + r[i] * r[i];
+        return count > 0 ? sum / (double) count : 0.0;
+    };
+
+    const auto block = (size_t) (0.4 * sampleRate), hop = block / 4;
+    if (! gated || l.size() < block)
+        return lufs (power (0, l.size()));
+
+    std::vector<double> blocks;
+    for (size_t from = 0; from + block <= l.size(); from += hop)
+        blocks.push_back (power (from, block));
+
+    const auto gatedMean = [&] (double threshold)
+    {
+        double sum = 0.0;
+        int count = 0;
+        for (auto b : blocks)
+            if (lufs (b) > threshold)
+            {
+                sum += b;
+                ++count;
+            }
+        return count > 0 ? sum / count : 0.0;
+    };
+
+    return lufs (gatedMean (std::max (-70.0, lufs (gatedMean (-70.0)) - 10.0)));
+}
+
 } // namespace audiomeasure
