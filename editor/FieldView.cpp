@@ -17,6 +17,8 @@ const juce::Colour screenBackground { 0xff060607 };
 const juce::Colour dotColour { 0xff18181b };
 
 constexpr int32_t firstSharedId = 65536;
+constexpr int runGap = 6;         // unchanged cells a repainted run may bridge
+constexpr int pieceColumns = 25;  // cells across one piece of the drawn frame
 constexpr size_t maxLivePerId = 8;  // a lost end must not pin an id's matching for good
 
 // The rain's draws: a 48-bit linear congruential generator, its seed taken as it is.
@@ -30,6 +32,44 @@ struct RainGenerator
         return std::min ((double) (state >> 16) / 4294967296.0, 0.9999999);
     }
 };
+
+uint8_t levelByFormula (double light)
+{
+    return (uint8_t) std::min (juce::roundToInt (std::pow (std::min (light, 1.0), 0.8) * 15.0), 15);
+}
+
+// The brightness level of a light, as levelByFormula gives it. The formula steps only at
+// fifteen lights, found once by halving on the formula itself, so a cell compares its
+// light with them instead of taking a power every frame.
+uint8_t levelForLight (double light)
+{
+    static const auto steps = []
+    {
+        std::array<double, 16> lights {};
+
+        for (int k = 1; k <= 15; ++k)
+        {
+            double below = 0.0, reached = 1.0;
+
+            for (;;)
+            {
+                const double mid = below + (reached - below) * 0.5;
+                if (mid <= below || mid >= reached)
+                    break;
+                (levelByFormula (mid) >= k ? reached : below) = mid;
+            }
+
+            lights[(size_t) k] = reached;
+        }
+
+        return lights;
+    }();
+
+    uint8_t k = 0;
+    while (k < 15 && light >= steps[(size_t) k + 1])
+        ++k;
+    return k;
+}
 
 juce::juce_wchar scrambledGlyph (int v)
 {
@@ -108,7 +148,119 @@ void FieldView::update (double dt)
     const double loudness = std::min ((double) processor.getTransportInfo().outputPeak.load() * 2.2, 1.0);
     surface.advance (dt, loudness);
     updateLevels (dt, loudness);
-    repaint();
+    markChangedAreas();
+}
+
+void FieldView::markChangedAreas()
+{
+    const bool hint = showsIdleHint();
+
+    if (needsFullRedraw || ! frameImage.isValid() || hint != hintDrawn)
+    {
+        hintDrawn = hint;
+        repaint();
+        return;
+    }
+
+    const int columns = field.columns, rows = field.rows;
+    juce::RectangleList<int> areas;
+    int changedCells = 0;
+
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            if (! cellChanged (r * columns + c))
+                continue;
+
+            // One area for each run of changed cells along the row, gaps of a few cells
+            // included: the painting's cost grows with the number of areas more than with
+            // their size.
+            int last = c;
+            for (int next = c + 1; next < columns && next - last <= runGap; ++next)
+                if (cellChanged (r * columns + next))
+                    last = next;
+
+            const int end = last + 1;
+
+            changedCells += end - c;
+            areas.add (cellArea (c, r, end));
+            c = end;
+        }
+
+    if (changedCells == 0)
+        return;
+
+    // Drawn at a fractional place the frame image is resampled, and what a pixel shows then
+    // depends on where the repainted area starts; there only whole repaints keep the pixels.
+    // Past a third of the field, one area also costs less than the many.
+    if (! drawnAtWholePixels || changedCells * 3 > field.cellCount)
+    {
+        repaint();
+        return;
+    }
+
+    const auto hintLine = hint ? idleHintLine() : juce::Rectangle<int>();
+
+    for (const auto& area : areas)
+    {
+        repaint (area);
+
+        if (const auto crossing = area.getIntersection (hintLine); ! crossing.isEmpty())
+            repaint (wholeHintGlyphs (crossing));
+    }
+}
+
+juce::Rectangle<int> FieldView::wholeHintGlyphs (juce::Rectangle<int> area) const
+{
+    // Anti-aliased text comes out differently where a repainted area's side cuts through a
+    // glyph, so the area is widened to the whole glyphs it reaches.
+    if (hintInk.empty())
+        return idleHintLine().withY (area.getY()).withHeight (area.getHeight());
+
+    auto left = area.getX(), right = area.getRight();
+
+    for (const auto& ink : hintInk)
+        if (ink.getStart() < right && ink.getEnd() > left)
+        {
+            left = std::min (left, ink.getStart());
+            right = std::max (right, ink.getEnd());
+        }
+
+    return { left, area.getY(), right - left, area.getHeight() };
+}
+
+bool FieldView::cellChanged (int cell) const
+{
+    // A space is always drawn dark, so an unchanged level needs no look at the character.
+    if (level[(size_t) cell] == drawnLevel[(size_t) cell])
+        return false;
+
+    const auto target = displayedCharacter (cell) == 32 ? (uint8_t) 0 : level[(size_t) cell];
+    return target != drawnLevel[(size_t) cell];
+}
+
+juce::Rectangle<int> FieldView::cellArea (int column, int row, int endColumn) const
+{
+    // The frame image holds the field at device pixels.
+    const float toViewX = (float) getWidth() / (float) frameImage.getWidth();
+    const float toViewY = (float) getHeight() / (float) frameImage.getHeight();
+    const float x0 = (float) juce::roundToInt (column * cellW) * toViewX;
+    const float x1 = (float) juce::roundToInt (endColumn * cellW) * toViewX;
+    const float y0 = (float) juce::roundToInt (row * cellH) * toViewY;
+    const float y1 = (float) juce::roundToInt ((row + 1) * cellH) * toViewY;
+    return juce::Rectangle<float> (x0, y0, x1 - x0, y1 - y0).getSmallestIntegerContainer();
+}
+
+juce::Rectangle<int> FieldView::idleHintLine() const
+{
+    const float textHeight = idleHintFont().getHeight();
+    const int bottom = std::max (getHeight() - 10, 0);
+    return { 0, bottom - (int) std::ceil (textHeight) - 2, getWidth(), (int) std::ceil (textHeight) + 4 };
+}
+
+juce::Font FieldView::idleHintFont()
+{
+    return getDisplayFont (11.5f).withExtraKerningFactor (0.12f);
 }
 
 void FieldView::followText()
@@ -430,10 +582,11 @@ void FieldView::updateLevels (double dt, double loudness)
     {
         const double f = glow[i] + ambient[i];
 
-        if (viewTime >= holdUntil[i])
+        // Most cells have no glow left to fade while nothing plays.
+        if (viewTime >= holdUntil[i] && glow[i] != 0.0f)
             glow[i] *= (float) std::exp (-dt / decaySeconds[i]);
 
-        level[i] = (uint8_t) std::min (juce::roundToInt (std::pow (std::min (f, 1.0), 0.8) * 15.0), 15);
+        level[i] = levelForLight (f);
     }
 }
 
@@ -580,6 +733,10 @@ void FieldView::redrawChangedCells()
         for (int c = 0; c < columns; ++c)
         {
             const int i = r * columns + c;
+
+            if (level[(size_t) i] == drawnLevel[(size_t) i])
+                continue;
+
             const auto ch = displayedCharacter (i);
             const auto target = ch == 32 ? (uint8_t) 0 : level[(size_t) i];
 
@@ -628,24 +785,123 @@ void FieldView::paint (juce::Graphics& g)
 
     cellW = (float) w / (float) field.columns;
     cellH = (float) h / (float) field.rows;
+    drawnAtWholePixels = mapsToWholeDevicePixels (scale);
 
     if (needsFullRedraw)
         redrawAll();
 
     redrawChangedCells();
 
-    g.drawImage (frameImage, getLocalBounds().toFloat());
-    g.setColour (Palette::rule);
-    g.drawRect (getLocalBounds(), 1);
-
-    if (showsIdleHint())
+    if (drawnAtWholePixels)
     {
-        g.setColour (Palette::dimText);
-        g.setFont (getDisplayFont (11.5f).withExtraKerningFactor (0.12f));
-        g.drawText ("Play your keyboard, or click the field: low notes left, high right. Each lit character is a sound.",
-                    juce::Rectangle<int> (12, 10, std::max (getWidth() - 24, 0), std::max (getHeight() - 20, 0)),
-                    juce::Justification::bottomLeft, false);
+        drawFramePieces (g);
     }
+    else
+    {
+        g.drawImage (frameImage, getLocalBounds().toFloat());
+        g.setColour (Palette::rule);
+        g.drawRect (getLocalBounds(), 1);
+    }
+
+    if (showsIdleHint() && g.clipRegionIntersects (idleHintLine()))
+        drawIdleHint (g);
+}
+
+void FieldView::drawIdleHint (juce::Graphics& g)
+{
+    // Laid out as drawText lays it out, but only the glyphs that reach the repainted area
+    // are drawn: most frames repaint a few cells under the hint.
+    const auto area = juce::Rectangle<int> (12, 10, std::max (getWidth() - 24, 0), std::max (getHeight() - 20, 0)).toFloat();
+    const auto font = idleHintFont();
+
+    if (area != hintArea || font != hintFont)
+    {
+        hintArea = area;
+        hintFont = font;
+        hintGlyphs.clear();
+        hintGlyphs.addCurtailedLineOfText (font, "Play your keyboard, or click the field: low notes left, high right. Each lit character is a sound.",
+                                           0.0f, 0.0f, area.getWidth(), false);
+        hintGlyphs.justifyGlyphs (0, hintGlyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                  juce::Justification::bottomLeft);
+
+        // Where the glyphs' ink lies across the view, from their outlines and a pixel of
+        // anti-aliasing either side, as runs of touching glyphs, left to right.
+        hintInk.clear();
+
+        for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
+        {
+            juce::Path outline;
+            hintGlyphs.getGlyph (i).createPath (outline);
+
+            if (outline.isEmpty())
+                continue;
+
+            const auto ink = outline.getBounds().getHorizontalRange().expanded (2.0f);
+            const juce::Range<int> pixels ((int) std::floor (ink.getStart()), (int) std::ceil (ink.getEnd()));
+
+            if (! hintInk.empty() && pixels.getStart() <= hintInk.back().getEnd())
+                hintInk.back() = hintInk.back().getUnionWith (pixels);
+            else
+                hintInk.push_back (pixels);
+        }
+    }
+
+    juce::GlyphArrangement reached;
+
+    for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
+    {
+        const auto& glyph = hintGlyphs.getGlyph (i);
+        const auto box = glyph.getBounds();
+
+        // A glyph's ink may overhang its box a little.
+        if (g.clipRegionIntersects (box.expanded (box.getWidth() * 0.34f + 1.0f, 2.0f).getSmallestIntegerContainer()))
+            reached.addGlyph (glyph);
+    }
+
+    g.setColour (Palette::dimText);
+    g.setFont (font);
+    reached.draw (g);
+}
+
+void FieldView::drawFramePieces (juce::Graphics& g)
+{
+    // Clipping one image to many small areas costs the renderer far more than drawing the
+    // pieces that the areas touch; on whole device pixels both are plain copies, so the
+    // pixels are the same.
+    const float toViewX = (float) getWidth() / (float) frameImage.getWidth();
+    const float toViewY = (float) getHeight() / (float) frameImage.getHeight();
+
+    for (int r = 0; r < field.rows; ++r)
+        for (int c = 0; c < field.columns; c += pieceColumns)
+        {
+            const int x0 = juce::roundToInt (c * cellW), x1 = juce::roundToInt (std::min (c + pieceColumns, field.columns) * cellW);
+            const int y0 = juce::roundToInt (r * cellH), y1 = juce::roundToInt ((r + 1) * cellH);
+            const juce::Rectangle<int> piece (x0, y0, x1 - x0, y1 - y0);
+            const auto inView = juce::Rectangle<float> ((float) x0 * toViewX, (float) y0 * toViewY,
+                                                        (float) piece.getWidth() * toViewX, (float) piece.getHeight() * toViewY);
+
+            if (! piece.isEmpty() && g.clipRegionIntersects (inView.getSmallestIntegerContainer()))
+                g.drawImageTransformed (frameImage.getClippedImage (piece),
+                                        juce::AffineTransform::scale (toViewX, toViewY).translated (inView.getPosition()));
+        }
+
+    g.setColour (Palette::rule);
+    const auto bounds = getLocalBounds();
+
+    for (const auto& side : { bounds.withHeight (1), bounds.withTop (bounds.getBottom() - 1),
+                              bounds.reduced (0, 1).withWidth (1), bounds.reduced (0, 1).withLeft (bounds.getRight() - 1) })
+        if (g.clipRegionIntersects (side))
+            g.fillRect (side);
+}
+
+bool FieldView::mapsToWholeDevicePixels (float scale) const
+{
+    const auto whole = [] (float v) { return std::abs (v - std::round (v)) < 0.001f; };
+    auto* top = getTopLevelComponent();
+    const auto toDevice = scale / (float) juce::Component::getApproximateScaleFactorForComponent (this);
+    const auto origin = top->getLocalPoint (this, juce::Point<float>()) * toDevice;
+
+    return whole (origin.x) && whole (origin.y) && whole ((float) getWidth() * scale) && whole ((float) getHeight() * scale);
 }
 
 //==============================================================================

@@ -64,7 +64,11 @@ public:
     const WaveSurface& getSurface() const noexcept { return surface; }
     bool showsIdleHint() const noexcept;
     juce::Image getFrameImage() const { return frameImage; }
-    void forceFullRedraw() noexcept { needsFullRedraw = true; }
+    void forceFullRedraw()
+    {
+        needsFullRedraw = true;
+        repaint();
+    }
 
     struct RainDrop
     {
@@ -91,6 +95,18 @@ private:
     void writeMutation (const Plovis::ReadEvent& e);
     void endWord();
     void updateLevels (double dt, double loudness);
+
+    /** Repaints the cells whose drawn level the next paint changes, or the whole view
+        when the frame image is redrawn or the idle hint comes or goes. */
+    void markChangedAreas();
+    bool cellChanged (int cell) const;
+    juce::Rectangle<int> cellArea (int column, int row, int endColumn) const;
+    juce::Rectangle<int> idleHintLine() const;
+    juce::Rectangle<int> wholeHintGlyphs (juce::Rectangle<int> area) const;
+    static juce::Font idleHintFont();
+    bool mapsToWholeDevicePixels (float scale) const;
+    void drawFramePieces (juce::Graphics& g);
+    void drawIdleHint (juce::Graphics& g);
     bool validCell (int cell) const noexcept { return cell >= 0 && cell < field.cellCount; }
 
     // Ripple ids as shown: a begin whose id is still playing gets an id of its own.
@@ -137,6 +153,12 @@ private:
     std::map<juce::juce_wchar, std::array<juce::Image, 16>> glyphImages, litGlyphImages;
     int32_t fontGeneration = -1;
     bool needsFullRedraw = true;
+    bool hintDrawn = false;
+    bool drawnAtWholePixels = false;  // the frame image lands on whole device pixels
+    juce::GlyphArrangement hintGlyphs;
+    juce::Rectangle<float> hintArea;
+    juce::Font hintFont;
+    std::vector<juce::Range<int>> hintInk;  // view x ranges the hint's glyphs may ink
     float cellW = 1.0f, cellH = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FieldView)

@@ -79,6 +79,7 @@ void PrintoutView::addEvent (const Plovis::ReadEvent& e)
             {
                 auto& line = lines[(size_t) index];
                 line.rippleIds.erase (e.rippleId);
+                repaint();  // the label and the line's brightness follow its ripples
 
                 if (line.rippleIds.empty())
                     line.idleSince = clock;
@@ -152,6 +153,7 @@ void PrintoutView::assignLine (int rippleId, int index)
     line.closed = false;
     line.rippleIds.insert (rippleId);
     rippleLines[rippleId] = index;
+    repaint();
 }
 
 void PrintoutView::flushWaiting (int rippleId)
@@ -186,6 +188,7 @@ void PrintoutView::appendRead (const Plovis::ReadEvent& e)
                   + soundName (e.soundKind).toUpperCase() + "  " + noteName (e.playedNote);
 
     lastActivity = clock;
+    repaint();
 }
 
 void PrintoutView::tick (double dt)
@@ -215,12 +218,17 @@ void PrintoutView::tick (double dt)
                 lines[i].closed = true;
     }
 
+    // Once the flash and the fades have settled nothing moves, and nothing is repainted.
+    bool moved = false;
+
     for (auto& line : lines)
     {
+        const auto flash = line.flash, fade = line.fade;
         line.flash += (0.0f - line.flash) * (float) std::min (dt / 0.06, 1.0);
         const float target = line.closed ? 0.0f : 1.0f;
         const double tau = line.closed ? 0.35 : 0.18;
         line.fade += (target - line.fade) * (float) std::min (dt / tau, 1.0);
+        moved = moved || line.flash != flash || line.fade != fade;
     }
 
     for (int i = 0; i < (int) lines.size();)
@@ -232,13 +240,15 @@ void PrintoutView::tick (double dt)
         }
 
         lines.erase (lines.begin() + i);
+        moved = true;
 
         for (auto& [id, index] : rippleLines)
             if (index > i)
                 --index;
     }
 
-    repaint();
+    if (moved)
+        repaint();
 }
 
 void PrintoutView::clear()

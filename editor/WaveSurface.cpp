@@ -97,7 +97,7 @@ void WaveSurface::advance (double dt, double loudness)
     {
         timeAccumulator -= stepSeconds;
 
-        const auto n = std::count_if (sources.begin(), sources.end(), [] (const Source& x) { return x.active; });
+        const auto n = std::count_if (sources.begin(), sources.end(), [] (const WaveSource& x) { return x.active; });
         const double f = std::pow ((double) std::max<std::ptrdiff_t> (n, 1), -0.75);
 
         for (auto& src : sources)
@@ -134,7 +134,7 @@ void WaveSurface::advance (double dt, double loudness)
     }
 
     sources.erase (std::remove_if (sources.begin(), sources.end(),
-                                   [s] (const Source& x) { return ! x.active && s * x.amplitude < 0.002; }),
+                                   [s] (const WaveSource& x) { return ! x.active && s * x.amplitude < 0.002; }),
                    sources.end());
 }
 

@@ -1,0 +1,85 @@
+// What the open editor costs while nothing plays: the real editor on a real processor in a
+// window whose peer repaints what was marked dirty at every 60 Hz vertical blank, as a
+// native window does, with the message loop running its timers for a few seconds. Prints
+// the process's CPU time over the wall time (cpu_percent), and the share of the window
+// repainted per frame, at 100 %, 125 % and 200 %, and the same window without the
+// content's refresh for comparison.
+#include "core/PlovisProcessor.h"
+#include "editor/PlovisEditor.h"
+#include "EditorBenchMain.h"
+#include "tests/support/ImageWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+namespace juce
+{
+// The framework's wait for the next message, which the application's own loop blocks in;
+// runDispatchLoopUntil instead polls and sleeps a millisecond at a time, a cost of its own.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+PlovisProcessor* benchProcessor = nullptr;
+
+void runMessageLoopFor (double milliseconds)
+{
+    const double end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+void measureIdle (benchmark::State& state, bool refreshing)
+{
+    PlovisEditor editor (*benchProcessor);
+    editor.setScale ((double) state.range (0) / 100.0);
+
+    testsupport::ImageWindow window (editor);
+    window.startVBlank();
+
+    if (! refreshing)
+        editor.content.stopTimer();
+
+    // The first frames paint everything, warm the glyph caches and let the opening settle.
+    runMessageLoopFor (1000.0);
+
+    const double cpu0 = processCpuSeconds();
+    const double wall0 = juce::Time::getMillisecondCounterHiRes();
+    const auto paints0 = window.getPaintCount();
+    const auto pixels0 = window.getPaintedPixels();
+
+    for (auto _ : state)
+        runMessageLoopFor (100.0);
+
+    const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0;
+    const double frames = (double) std::max<int64_t> (window.getPaintCount() - paints0, 1);
+    const double windowPixels = (double) window.getWidth() * window.getHeight();
+
+    state.counters["period_ms"] = editor.content.getTimerInterval();
+    state.counters["cpu_percent"] = (processCpuSeconds() - cpu0) / wallSeconds * 100.0;
+    state.counters["paints_per_s"] = (double) (window.getPaintCount() - paints0) / wallSeconds;
+    state.counters["repainted_percent"] = (double) (window.getPaintedPixels() - pixels0) / frames / windowPixels * 100.0;
+}
+void idleEditor (benchmark::State& state) { measureIdle (state, true); }
+BENCHMARK (idleEditor)->Arg (100)->Arg (125)->Arg (200)->Iterations (30)->Unit (benchmark::kMillisecond);
+
+// The same window with the content's refresh stopped: what the framework's timers, the
+// window's vertical blank and the message loop cost by themselves.
+void idleWindowWithoutRefresh (benchmark::State& state) { measureIdle (state, false); }
+BENCHMARK (idleWindowWithoutRefresh)->Arg (100)->Iterations (30)->Unit (benchmark::kMillisecond);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    return runEditorBenchmarks (argc, argv, benchProcessor);
+}
