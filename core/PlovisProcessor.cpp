@@ -195,6 +195,15 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (! switchParams[sHold]->isOn())
         releaseLatchedNotes();
 
+    // A song played from silence starts the engine's clock afresh, so that it renders the same
+    // however long the instance idled before (a session exported twice, say). A tail that can
+    // still be heard is left to ring.
+    if (transportStarted && engine.isIdle() && transportInfo.outputPeak.load() < quietPeak)
+    {
+        engine.restartClock();
+        runningSampleCount = 0;
+    }
+
     if (hasPosition)
         followSongClock (hostSeconds);
 
