@@ -105,6 +105,23 @@ bool PlovisProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
+void PlovisProcessor::addListener (juce::AudioProcessorListener* listener)
+{
+    AudioProcessor::addListener (listener);
+    const juce::SpinLock::ScopedLockType lock (engineLock);
+    hostProgramReport.listenerAdded (listener);
+}
+
+void PlovisProcessor::removeListener (juce::AudioProcessorListener* listener)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+        hostProgramReport.listenerRemoved (listener);
+    }
+
+    AudioProcessor::removeListener (listener);
+}
+
 //==============================================================================
 void PlovisProcessor::renderSpan (juce::AudioBuffer<float>& buffer, int from, int to)
 {
@@ -186,6 +203,8 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         expectedPpqAtBlockEnd = -1.0;
 
     const juce::SpinLock::ScopedLockType lock (engineLock);
+
+    hostProgramReport.reannounce (*this);
 
     hostBpm = tempo;
     lastHostBpm.store (tempo, std::memory_order_relaxed);
