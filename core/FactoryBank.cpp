@@ -177,6 +177,16 @@ bool FactoryBank::isFactoryPresetChanged() const
 
 void FactoryBank::select (int program)
 {
+    apply (program, true, {});
+}
+
+void FactoryBank::selectForHost (int program, const std::function<void (int parameterIndex)>& changed)
+{
+    apply (program, false, changed);
+}
+
+void FactoryBank::apply (int program, bool asGestures, const std::function<void (int parameterIndex)>& changed)
+{
     const int index = clampProgram (program);
 
     for (auto* parameter : apvts.processor.getParameters())
@@ -187,12 +197,19 @@ void FactoryBank::select (int program)
 
         const float target = getTargetValue (*ranged, index);
 
-        if (std::abs (ranged->getValue() - target) > changeThreshold)
-        {
+        if (std::abs (ranged->getValue() - target) <= changeThreshold)
+            continue;
+
+        if (asGestures)
             ranged->beginChangeGesture();
-            ranged->setValueNotifyingHost (target);
+
+        ranged->setValueNotifyingHost (target);
+
+        if (asGestures)
             ranged->endChangeGesture();
-        }
+
+        if (changed)
+            changed (ranged->getParameterIndex());
     }
 
     apvts.state.setProperty ("preset", index, nullptr);

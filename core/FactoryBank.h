@@ -51,8 +51,13 @@ public:
     /** The program in the state tree; a stored name wins over a stored number. */
     int getCurrentIndex() const;
 
-    /** Sets every followed parameter to the program's value (or its default) and records the program. */
+    /** Sets every followed parameter to the program's value (or its default) and records the program;
+        each changed parameter is one gesture, as a choice the user makes. */
     void select (int program);
+
+    /** The same for a program the host applies through its program parameter: no gestures, since
+        the host made the change, and changed is told the index of each parameter set. */
+    void selectForHost (int program, const std::function<void (int parameterIndex)>& changed);
 
     /** Whether a parameter that programs set differs from the current program's value for it
         (from the defaults for program 0). */
@@ -72,6 +77,7 @@ public:
     std::function<bool (const juce::String&)> filter;
 
 private:
+    void apply (int program, bool asGestures, const std::function<void (int parameterIndex)>& changed);
     bool isFollowed (const juce::String& parameterId) const;
     float getTargetValue (const juce::RangedAudioParameter& parameter, int program) const;
 

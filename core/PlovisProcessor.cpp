@@ -105,6 +105,23 @@ bool PlovisProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
 }
 
+void PlovisProcessor::addListener (juce::AudioProcessorListener* listener)
+{
+    AudioProcessor::addListener (listener);
+    const juce::SpinLock::ScopedLockType lock (engineLock);
+    hostProgramReport.listenerAdded (listener);
+}
+
+void PlovisProcessor::removeListener (juce::AudioProcessorListener* listener)
+{
+    {
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+        hostProgramReport.listenerRemoved (listener);
+    }
+
+    AudioProcessor::removeListener (listener);
+}
+
 //==============================================================================
 void PlovisProcessor::renderSpan (juce::AudioBuffer<float>& buffer, int from, int to)
 {
@@ -187,6 +204,8 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     const juce::SpinLock::ScopedLockType lock (engineLock);
 
+    hostProgramReport.reannounce (*this);
+
     hostBpm = tempo;
     lastHostBpm.store (tempo, std::memory_order_relaxed);
     engine.settings = snapshotSettings (hostBpm);
@@ -194,6 +213,15 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     if (! switchParams[sHold]->isOn())
         releaseLatchedNotes();
+
+    // A song played from silence starts the engine's clock afresh, so that it renders the same
+    // however long the instance idled before (a session exported twice, say). A tail that can
+    // still be heard is left to ring.
+    if (transportStarted && engine.isIdle() && transportInfo.outputPeak.load() < quietPeak)
+    {
+        engine.restartClock();
+        runningSampleCount = 0;
+    }
 
     if (hasPosition)
         followSongClock (hostSeconds);

@@ -2,6 +2,7 @@
 
 #include "core/FactoryBank.h"
 #include "core/HostKeyState.h"
+#include "core/HostProgramReport.h"
 #include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
@@ -43,12 +44,17 @@ public:
     bool hasEditor() const override;
     int getNumPrograms() override;
     int getCurrentProgram() override;
+    /** A program the host applies through its program parameter (see loadProgram). */
     void setCurrentProgram (int index) override;
+    /** A program the user picks in the editor: one gesture per changed parameter. */
+    void chooseProgram (int index);
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void addListener (juce::AudioProcessorListener* listener) override;
+    void removeListener (juce::AudioProcessorListener* listener) override;
 
     void handleReadEvent (const Plovis::ReadEvent& event) override;
 
@@ -126,6 +132,7 @@ private:
     void timerCallback() override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    void loadProgram (int index, bool fromHost);
     void applyTextToEngine (const juce::String& text);
     void keepOnlyFiniteParameterValues (juce::ValueTree& stateTree) const;
 
@@ -195,6 +202,8 @@ private:
     std::array<int32_t, numKeys> chordNoteCounts {};
 
     Plovis::ReadEventQueue readEvents;
+    HostProgramReport hostProgramReport;
+    int overtakenHostProgram = -1;   // message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlovisProcessor)
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <string_view>
 
 // The processor's programs and its saved state: the host's program interface over the factory
@@ -53,9 +54,32 @@ void PlovisProcessor::changeProgramName (int, const juce::String&) {}
 
 void PlovisProcessor::setCurrentProgram (int index)
 {
+    // The host handing back a program report that a restored state has since replaced is not
+    // a new choice: the state stays, and the host hears again which program that is, once it
+    // has finished setting its program parameter (the report timer picks the flag up).
+    if (std::exchange (overtakenHostProgram, -1) == factoryBank.clampProgram (index))
+    {
+        programChanged = true;
+        return;
+    }
+
+    loadProgram (index, true);
+}
+
+void PlovisProcessor::chooseProgram (int index)
+{
+    loadProgram (index, false);
+}
+
+void PlovisProcessor::loadProgram (int index, bool fromHost)
+{
     loadingState = true;
 
-    factoryBank.select (index);
+    if (fromHost)
+        factoryBank.selectForHost (index, [this] (int parameterIndex) { hostProgramReport.markChanged (parameterIndex); });
+    else
+        factoryBank.select (index);
+
     apvts.state.setProperty ("userPreset", "", nullptr);
 
     if (! getKeepText())
@@ -65,6 +89,14 @@ void PlovisProcessor::setCurrentProgram (int index)
     }
 
     stateChanged = true;
+
+    // Said at once, while the host is still setting its program parameter: the VST3 wrapper then
+    // asks the host to read every parameter again, so that it shows the program's values.
+    if (fromHost)
+    {
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        hostProgramReport.programReported (factoryBank.clampProgram (index));
+    }
 }
 
 void PlovisProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -117,5 +149,11 @@ void PlovisProcessor::setStateInformation (const void* data, int sizeInBytes)
     apvts.replaceState (tree);
     ++stateGeneration;
     applyTextToEngine (getText());
+
+    // A host program reported just before is still on its way to the host (the wrapper sends it
+    // with the next block), and the host will hand it back.
+    if (const int unsent = hostProgramReport.takeUnsentProgram(); unsent >= 0 && unsent != factoryBank.getCurrentIndex())
+        overtakenHostProgram = unsent;
+
     stateChanged = true;
 }

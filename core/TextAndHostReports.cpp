@@ -77,7 +77,7 @@ void PlovisProcessor::parameterChanged (const juce::String&, float)
 
 void PlovisProcessor::timerCallback()
 {
-    if (latencyCheckPending.load())
+    if (latencyCheckPending.load() || programChanged.load())
         triggerAsyncUpdate();
 }
 

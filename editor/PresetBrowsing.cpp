@@ -120,7 +120,7 @@ void PlovisContent::stepPreset (int delta)
     }
 
     const int numPrograms = processor.getNumPrograms();
-    processor.setCurrentProgram (((processor.getCurrentProgram() + delta) % numPrograms + numPrograms) % numPrograms);
+    processor.chooseProgram (((processor.getCurrentProgram() + delta) % numPrograms + numPrograms) % numPrograms);
 }
 
 //==============================================================================
@@ -186,7 +186,7 @@ void PlovisContent::presetsMenuResult (int result, const juce::StringArray& name
     }
     else if (result < firstUserPresetId)
     {
-        processor.setCurrentProgram (result - 1);
+        processor.chooseProgram (result - 1);
     }
     else if (result < firstUserPresetId + PlovisUI::maxListedUserPresets)
     {

@@ -81,6 +81,31 @@ void Engine::reset()
     toneEcho.reset();
 }
 
+bool Engine::isIdle() const noexcept
+{
+    if (! rippleList.empty() || soundEngine.numSounds() > 0 || soundEngine.numPadNotes() > 0)
+        return false;
+
+    for (const auto& voice : voices)
+        if (! voice.isIdle())
+            return false;
+
+    return true;
+}
+
+void Engine::restartClock() noexcept
+{
+    mutationRandom = 1;
+    timingRandom = 2;
+    soundEngine.reset();
+    toneEcho.reset();
+    resetVoices();
+    robot.clearForPrepare();
+    sampleClock = 0;
+    timeOffset = 0.0;
+    lastTempo = 0.0;
+}
+
 //==============================================================================
 void Engine::render (float* left, float* right, int numSamples)
 {

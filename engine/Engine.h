@@ -43,6 +43,14 @@ public:
     /** All notes off: ends every ripple (with its end event) and silences sounds, voices and echo. */
     void reset();
 
+    /** True when nothing reads, sounds or speaks: no ripple, sound, pad note or busy voice. */
+    bool isIdle() const noexcept;
+
+    /** Starts the sample clock, the song time, the random streams and every effect afresh, as
+        prepare does but without allocating, so that what follows renders the same however long
+        the engine ran before. Only while idle. */
+    void restartClock() noexcept;
+
     /** Renders numSamples into left and right, overwriting them, and advances the sample clock. */
     void render (float* left, float* right, int numSamples);
 

@@ -32,11 +32,12 @@ struct GestureCounter : juce::AudioProcessorParameter::Listener
             parameter->removeListener (this);
     }
 
-    void parameterValueChanged (int, float) override {}
+    void parameterValueChanged (int, float) override { ++changes; }
     void parameterGestureChanged (int, bool starting) override { gestures += starting ? 1 : 0; }
 
     PlovisProcessor& processor;
     int gestures = 0;
+    int changes = 0;
 };
 
 const char* const followedIds[] = { "order", "tempo", "step", "length", "spread", "xor", "rotate", "drift", "voice",
@@ -407,6 +408,31 @@ TEST (FactoryBank, SelectingTheSameProgramAgainMakesNoGesture)
     counter.gestures = 0;
     processor->factoryBank.select (3);
     EXPECT_EQ (counter.gestures, 0);
+}
+
+TEST (FactoryBank, TheEditorsProgramIsOneGesturePerChangeAndTheHostsNone)
+{
+    auto processor = std::make_unique<PlovisProcessor>();
+    GestureCounter counter (*processor);
+
+    processor->chooseProgram (3);
+    EXPECT_GT (counter.changes, 0);
+    EXPECT_EQ (counter.gestures, counter.changes);
+
+    std::map<juce::String, float> chosen;
+    for (const auto* id : followedIds)
+        chosen[id] = plain (*processor, id);
+
+    processor->chooseProgram (0);
+    counter.gestures = counter.changes = 0;
+
+    processor->setCurrentProgram (3);
+    EXPECT_GT (counter.changes, 0);
+    EXPECT_EQ (counter.gestures, 0);
+    EXPECT_EQ (processor->getCurrentProgram(), 3);
+
+    for (const auto* id : followedIds)
+        EXPECT_EQ (plain (*processor, id), chosen[id]) << id;
 }
 
 TEST (FactoryBank, ValuesBeyondARangeAreLimitedByIt)

@@ -1,40 +1,8 @@
-#include <gtest/gtest.h>
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "host/HostedPlugin.h"
 
 #include <cmath>
 
-namespace
-{
-/** Loads the built VST3 bundle once through the framework's own VST3 hosting. */
-class HostedPlugin : public ::testing::Test
-{
-protected:
-    static std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512)
-    {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, QUILLOX_VST3_BUNDLE);
-
-        if (found.isEmpty())
-            return {};
-
-        juce::String error;
-        auto instance = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
-        EXPECT_TRUE (error.isEmpty()) << error;
-        return instance;
-    }
-
-    static juce::PluginDescription describe()
-    {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, QUILLOX_VST3_BUNDLE);
-        return found.isEmpty() ? juce::PluginDescription() : *found[0];
-    }
-
-    static void pump() { juce::MessageManager::getInstance()->runDispatchLoopUntil (50); }
-};
-} // namespace
+using quilloxtest::HostedPlugin;
 
 TEST_F (HostedPlugin, DescribesAnInstrumentWithMidiInAndStereoOut)
 {
