@@ -4,11 +4,12 @@ BUILD_DIR  ?= build
 BUILD_TYPE ?= Release
 JOBS       ?= $(shell nproc)
 STANDALONE := $(BUILD_DIR)/QUILLOX_artefacts/$(BUILD_TYPE)/Standalone/QUILLOX
+VST3_BUNDLE := $(BUILD_DIR)/QUILLOX_artefacts/$(BUILD_TYPE)/VST3/QUILLOX.vst3
 
 # Lets ccache share objects between checkouts in different folders.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: all deps configure build run test test-sanitizers test-asan test-tsan fuzz clean
+.PHONY: all deps configure build run test test-daw test-sanitizers test-asan test-tsan fuzz clean
 
 all: build
 
@@ -29,6 +30,12 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The built VST3 in a real DAW: Debian's Ardour, headless through its Lua session tool (tests/daw/).
+test-daw: configure
+	@scripts/install-deps.sh --daw
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target QUILLOX_VST3
+	tests/daw/run-ardour-check.sh $(VST3_BUNDLE)
 
 # The test programs again under AddressSanitizer with UndefinedBehaviorSanitizer, and the
 # concurrency tests under ThreadSanitizer, each in a build folder of its own.

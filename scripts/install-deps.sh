@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
+# With --daw, also what the real-host check needs: the DAW it drives (Ardour and its Lua session
+# tool) and Python for its WAV checker.
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,7 @@ packages=(
   # Faces the editor borrows characters from that its display fonts lack (symbols, CJK).
   fonts-dejavu-core fonts-droid-fallback
 )
+if [ "${1:-}" = "--daw" ]; then packages+=(ardour python3); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,85 @@
+-- Helpers shared by the Ardour session scripts (run by ardour7-lua, loaded with dofile).
+
+local common = {}
+
+common.SESSION_NAME = "check"
+common.PLUGIN_NAME = "QUILLOX"
+-- The float WAV export preset that run-ardour-check.sh installs in the user's Ardour config folder.
+common.EXPORT_PRESET = "3e9b7c10-5a2f-4c8d-b6e1-7f0a9d2c4b38"
+
+local failures = {}
+
+-- A failed expectation is reported at once and the script goes on, so that one run shows every fault.
+function common.expect(condition, message)
+  if condition then
+    print("ok: " .. message)
+  else
+    print("FAIL: " .. message)
+    failures[#failures + 1] = message
+  end
+  return condition
+end
+
+-- A failed requirement ends the script: what follows cannot run without it.
+function common.require(condition, message)
+  if not condition then error("FAIL: " .. message, 0) end
+  print("ok: " .. message)
+end
+
+function common.finish()
+  close_session()
+  if #failures > 0 then
+    error(string.format("FAIL: %d expectation(s) not met: %s", #failures, table.concat(failures, "; ")), 0)
+  end
+end
+
+function common.start_engine()
+  common.require(not AudioEngine:set_backend("None (Dummy)", "", ""):isnil(), "the Dummy audio backend starts")
+end
+
+-- The instrument on the session's one track, as its insert and its plug-in.
+function common.instrument()
+  for track in Session:get_tracks():iter() do
+    local insert = track:nth_plugin(0)
+    if not insert:isnil() and insert:display_name() == common.PLUGIN_NAME then
+      return track:to_track(), insert, insert:to_insert():plugin(0)
+    end
+  end
+  error("FAIL: no track holds " .. common.PLUGIN_NAME, 0)
+end
+
+-- The index of the control input whose label the plug-in reports, for the Lua parameter calls.
+function common.parameter(plugin, label)
+  for i = 0, plugin:parameter_count() - 1 do
+    local _, refs = plugin:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
+    if refs[2].label == label then return i end
+  end
+  error("FAIL: the plug-in has no parameter \"" .. label .. "\"", 0)
+end
+
+-- The parameter's value as the host sees it (0 to 1).
+function common.value(insert, plugin, label)
+  return ARDOUR.LuaAPI.get_processor_param(insert, common.parameter(plugin, label), true)
+end
+
+function common.near(value, wanted)
+  return math.abs(value - wanted) < 1e-4
+end
+
+-- Gives the engine time to run blocks, so that changes made from here reach the plug-in.
+function common.settle()
+  ARDOUR.LuaAPI.usleep(300000)
+end
+
+-- Bounces the session range to <folder>/<name>.wav as 32-bit float.
+function common.export(folder, name)
+  common.settle()
+  local export = Session:simple_export()
+  common.require(export:set_preset(common.EXPORT_PRESET), "the float WAV export preset is installed")
+  export:set_folder(folder)
+  export:set_name(name)
+  common.require(export:check_outputs(), "the session has outputs to export")
+  common.require(export:run_export(), "export of " .. name .. ".wav")
+end
+
+return common
