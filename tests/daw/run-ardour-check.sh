@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # Runs the built VST3 in a real DAW: Ardour, headless through ardour7-lua with the Dummy backend,
 # as a new user with HOME in a temporary folder. Scans the plug-in, records a few notes on a MIDI
-# track through it and exports them, then saves the session with a factory program edited on top,
-# reopens it twice and checks that the edit came back and that every export of it is the same.
+# track through it, saves the session plain, with factory program 5 and with an edit on top of the
+# program, then checks that each renders audibly, that the edit survives reopening (in the host's
+# view and in the sound) and that every render of the edited session is the same, sample for sample.
 # Usage: run-ardour-check.sh <QUILLOX.vst3 bundle>
-# DAW_CHECK_KEEP=1 keeps the temporary folder (sessions, exports, logs) for a look afterwards.
+# DAW_CHECK_KEEP=1 keeps the temporary folder (session, exports, logs) for a look afterwards.
 set -uo pipefail
 
 bundle="${1:?usage: $0 <QUILLOX.vst3 bundle>}"
 here="$(cd "$(dirname "$0")" && pwd)"
 ardour_lib="${ARDOUR_LIB:-/usr/lib/ardour7}"
 step_seconds="${DAW_CHECK_STEP_SECONDS:-120}"   # each Ardour run takes a few seconds
+# Ardour 7.3's export itself now and then corrupts its heap and dies, also with an empty session
+# and with none of this plug-in loaded; a run that dies of a signal is made again, and said so.
+attempts=5
 
 fail() { echo "test-daw: FAIL: $*" >&2; exit 1; }
 
 [ -d "$bundle" ] || fail "no VST3 bundle at $bundle (build it first)"
-command -v ardour7-lua >/dev/null || fail "ardour7-lua not found (install Debian's ardour)"
+for tool in ardour7-lua ardour7-export python3; do
+  command -v "$tool" >/dev/null || fail "$tool not found (scripts/install-deps.sh --daw installs it)"
+done
 [ -x "$ardour_lib/ardour-vst3-scanner" ] || fail "no ardour-vst3-scanner in $ardour_lib"
 
 work="$(mktemp -d -t quillox-daw.XXXXXX)"
@@ -25,7 +31,7 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 export HOME="$work/home"
-sessions="$work/session"
+session="$work/session"
 exports="$work/export"
 logs="$work/logs"
 mkdir -p "$HOME/.vst3" "$HOME/.config/ardour7/export" "$exports" "$logs"
@@ -34,14 +40,22 @@ mkdir -p "$HOME/.vst3" "$HOME/.config/ardour7/export" "$exports" "$logs"
 cp -a "$bundle" "$HOME/.vst3/"
 cp "$here/float-wav.format" "$here/float-wav.preset" "$HOME/.config/ardour7/export/"
 
+reruns=0
+
 # Runs one step under a time limit; its output goes to a log, its verdict lines to the console.
 run_step() {
   local label="$1"; shift
-  local log="$logs/$label.log"
+  local log="$logs/$label.log" status attempt
   echo "== $label"
-  timeout --kill-after=10 "$step_seconds" "$@" >"$log" 2>&1
-  local status=$?
-  grep -E '^(ok|FAIL|Error)' "$log" | sed 's/^Error: //'
+  for attempt in $(seq "$attempts"); do
+    timeout --kill-after=10 "$step_seconds" "$@" >"$log" 2>&1
+    status=$?
+    [ "$status" -gt 128 ] && [ "$status" -ne 137 ] || break
+    reruns=$((reruns + 1))
+    echo "test-daw: Ardour died of signal $((status - 128)) in $label (attempt $attempt of $attempts); log tail:" >&2
+    grep -v "^\[ERROR\]: Ignored format" "$log" | tail -n 4 >&2
+  done
+  grep -E '^(ok|FAIL|Error|\* Writing)' "$log" | sed 's/^Error: //'
   case $status in
     0) return 0 ;;
     1) ;;  # a failed check, already printed
@@ -52,16 +66,18 @@ run_step() {
   return 1
 }
 
-lua_step() {
-  local label="$1" script="$2"; shift 2
-  run_step "$label" ardour7-lua "$here/$script" "$here" "$@"
+# Ardour's own session exporter: opens a snapshot in a fresh process and renders its range.
+render() {
+  local snapshot="$1" name="$2"
+  run_step "render-$name" ardour7-export -b float -o "$exports/$name.wav" "$session" "$snapshot"
 }
 
 # The scanner Ardour itself runs for a new VST3; it writes the cache the session reads.
 run_step scan env LD_LIBRARY_PATH="$ardour_lib" "$ardour_lib/ardour-vst3-scanner" -q \
   "$HOME/.vst3/$(basename "$bundle")" || fail "Ardour's VST3 scanner could not index the plug-in"
 
-lua_step record record_session.lua "$sessions" "$exports" || fail "recording and editing the session"
+run_step record sh -c 'rm -rf "$2" && exec ardour7-lua "$1/record_session.lua" "$1" "$2" "$3"' \
+  _ "$here" "$session" "$exports" || fail "recording and editing the session"
 
 failures=0
 check() {
@@ -69,23 +85,28 @@ check() {
 }
 
 cd "$exports"
+render default default || fail "rendering the plain session"
+render program program || fail "rendering the session with the program"
+for run in 1 2 3; do
+  render check "edited-$run" || failures=$((failures + 1))
+done
+run_step reopen ardour7-lua "$here/reload_session.lua" "$here" "$session" "$exports" reopened ||
+  failures=$((failures + 1))
+
 check audible default.wav
 check audible program.wav
-check audible edited.wav
-check differ default.wav program.wav
-check differ program.wav edited.wav
-
-# Two fresh Ardour runs, each reopening the saved session and exporting it twice.
-for run in 1 2; do
-  lua_step "reload-$run" reload_session.lua "$sessions" "$exports" "reload$run" || failures=$((failures + 1))
+check differ default.wav program.wav               # the host's program change took effect
+check differ heard-program.wav heard-edited.wav    # and so did the edit on top of it
+[ -f edited-1.wav ] && check audible edited-1.wav
+# Reopened, the session sounds as the edit did before saving, not as the bare program (a fresh
+# process renders its first blocks apart from a running one, so both references come from one).
+[ -f reopened-a.wav ] && check nearer reopened-a.wav heard-edited.wav heard-program.wav
+# Every render of the reopened session is the same: fresh instances, and twice from one.
+for other in edited-2 edited-3; do
+  [ -f edited-1.wav ] && [ -f "$other.wav" ] && check same edited-1.wav "$other.wav"
 done
-if [ -f reload1-a.wav ]; then
-  check audible reload1-a.wav
-  check nearer reload1-a.wav edited.wav program.wav   # the edit on top of the program survived
-  for other in reload1-b reload2-a reload2-b; do
-    [ -f "$other.wav" ] && check same reload1-a.wav "$other.wav"
-  done
-fi
+[ -f reopened-a.wav ] && [ -f reopened-b.wav ] && check same reopened-a.wav reopened-b.wav
 
+[ "$reruns" -eq 0 ] || echo "test-daw: Ardour died $reruns time(s) and was run again"
 [ "$failures" -eq 0 ] || fail "$failures check(s) failed"
 echo "test-daw: passed"

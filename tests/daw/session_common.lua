@@ -26,8 +26,14 @@ function common.require(condition, message)
   print("ok: " .. message)
 end
 
-function common.finish()
+-- Runs the body of a script, then closes its session. The body's locals (tracks, ports, plug-ins)
+-- must be collected while the session still exists: Ardour's objects outliving it crash on exit.
+function common.run(body)
+  local ok, message = pcall(body)
+  collectgarbage()
+  collectgarbage()
   close_session()
+  if not ok then error(message, 0) end
   if #failures > 0 then
     error(string.format("FAIL: %d expectation(s) not met: %s", #failures, table.concat(failures, "; ")), 0)
   end
@@ -69,6 +75,13 @@ end
 -- Gives the engine time to run blocks, so that changes made from here reach the plug-in.
 function common.settle()
   ARDOUR.LuaAPI.usleep(300000)
+end
+
+-- Saves the session, or with a name a snapshot of it beside the session, which stays current.
+function common.save(snapshot)
+  common.settle()
+  common.require(Session:save_state(snapshot, false, false, false, false, false) == 0,
+                 snapshot == "" and "the session is saved" or "snapshot \"" .. snapshot .. "\" is saved")
 end
 
 -- Bounces the session range to <folder>/<name>.wav as 32-bit float.
