@@ -1,17 +1,12 @@
 -- Creates the check session as a new user would: a MIDI track playing the instrument, a few notes
 -- recorded from Ardour's virtual keyboard, then factory program 5 chosen from the host's program
 -- list and Reverb raised on top of it. Saves a snapshot after each step: "default", "program",
--- and the session itself with the edit; exports the program and the edit as they sound before
--- saving, to tell later which of the two a reopened session sounds like.
--- Usage: ardour7-lua record_session.lua <script folder> <session folder> <export folder>
+-- and the session itself with the edit.
+-- Usage: ardour7-lua record_session.lua <script folder> <session folder>
 
-local script_dir, session_dir, out_dir = arg[1], arg[2], arg[3]
+local script_dir, session_dir = arg[1], arg[2]
 local common = dofile(script_dir .. "/session_common.lua")
 
-local PROGRAM = 5                 -- "Docking Sequence"
-local PROGRAM_REVERB = 0.30       -- its Reverb and Reverb Size
-local PROGRAM_REVERB_SIZE = 0.65
-local EDITED_REVERB = 0.55
 local NOTES = { 60, 64, 67, 72 }
 
 common.run(function()
@@ -76,25 +71,15 @@ common.run(function()
   Session:goto_start(false)
   common.save("default")
 
-  local program = plugin:preset_by_uri(string.format("VST3-P:%s:%04d", plugin:unique_id(), PROGRAM))
-  common.require(program ~= nil, "program " .. PROGRAM .. " is in the host's program list")
-  common.require(plugin:load_preset(program), "the host applies program " .. PROGRAM .. " (" .. program.label .. ")")
+  local program = plugin:preset_by_uri(string.format("VST3-P:%s:%04d", plugin:unique_id(), common.PROGRAM))
+  common.require(program ~= nil, "program " .. common.PROGRAM .. " is in the host's program list")
+  common.require(plugin:load_preset(program), "the host applies program " .. common.PROGRAM .. " (" .. program.label .. ")")
   common.settle()
-  local reverb = common.value(insert, plugin, "Reverb")
-  common.expect(common.near(reverb, PROGRAM_REVERB),
-                string.format("after the program change the host reads its Reverb %.2f (reads %.4f)", PROGRAM_REVERB, reverb))
-  local size = common.value(insert, plugin, "Reverb Size")
-  common.expect(common.near(size, PROGRAM_REVERB_SIZE),
-                string.format("after the program change the host reads its Reverb Size %.2f (reads %.4f)",
-                              PROGRAM_REVERB_SIZE, size))
+  common.expect_value(insert, plugin, "Reverb", common.PROGRAM_REVERB, "after the program change")
+  common.expect_value(insert, plugin, "Reverb Size", common.PROGRAM_REVERB_SIZE, "after the program change")
   common.save("program")
-  common.export(out_dir, "heard-program")
 
-  ARDOUR.LuaAPI.set_processor_param(insert, common.parameter(plugin, "Reverb"), EDITED_REVERB)
-  common.settle()
-  reverb = common.value(insert, plugin, "Reverb")
-  common.expect(common.near(reverb, EDITED_REVERB),
-                string.format("Reverb set to %.2f on top of the program holds (reads %.4f)", EDITED_REVERB, reverb))
+  common.set_value(insert, plugin, "Reverb", common.EDITED_REVERB)
+  common.expect_value(insert, plugin, "Reverb", common.EDITED_REVERB, "set on top of the program")
   common.save("")
-  common.export(out_dir, "heard-edited")
 end)

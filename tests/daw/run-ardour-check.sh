@@ -76,8 +76,8 @@ render() {
 run_step scan env LD_LIBRARY_PATH="$ardour_lib" "$ardour_lib/ardour-vst3-scanner" -q \
   "$HOME/.vst3/$(basename "$bundle")" || fail "Ardour's VST3 scanner could not index the plug-in"
 
-run_step record sh -c 'rm -rf "$2" && exec ardour7-lua "$1/record_session.lua" "$1" "$2" "$3"' \
-  _ "$here" "$session" "$exports" || fail "recording and editing the session"
+run_step record sh -c 'rm -rf "$2" && exec ardour7-lua "$1/record_session.lua" "$1" "$2"' _ "$here" "$session" ||
+  fail "recording and editing the session"
 
 failures=0
 check() {
@@ -90,6 +90,8 @@ render program program || fail "rendering the session with the program"
 for run in 1 2 3; do
   render check "edited-$run" || failures=$((failures + 1))
 done
+run_step hear ardour7-lua "$here/hear_edit.lua" "$here" "$session" "$exports" ||
+  fail "rendering the program and the edit before saving"
 run_step reopen ardour7-lua "$here/reload_session.lua" "$here" "$session" "$exports" reopened ||
   failures=$((failures + 1))
 

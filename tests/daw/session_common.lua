@@ -7,6 +7,13 @@ common.PLUGIN_NAME = "QUILLOX"
 -- The float WAV export preset that run-ardour-check.sh installs in the user's Ardour config folder.
 common.EXPORT_PRESET = "3e9b7c10-5a2f-4c8d-b6e1-7f0a9d2c4b38"
 
+-- The sound under test: factory program 5 ("Docking Sequence", Reverb 0.30 and Reverb Size 0.65
+-- as the host sees them) with Reverb raised on top of it.
+common.PROGRAM = 5
+common.PROGRAM_REVERB = 0.30
+common.PROGRAM_REVERB_SIZE = 0.65
+common.EDITED_REVERB = 0.55
+
 local failures = {}
 
 -- A failed expectation is reported at once and the script goes on, so that one run shows every fault.
@@ -68,8 +75,17 @@ function common.value(insert, plugin, label)
   return ARDOUR.LuaAPI.get_processor_param(insert, common.parameter(plugin, label), true)
 end
 
-function common.near(value, wanted)
-  return math.abs(value - wanted) < 1e-4
+-- Expects the host to read <wanted> for the parameter; <when> says at which point.
+function common.expect_value(insert, plugin, label, wanted, when)
+  local value = common.value(insert, plugin, label)
+  return common.expect(math.abs(value - wanted) < 1e-4,
+                       string.format("%s, the host reads %s %.2f (reads %.4f)", when, label, wanted, value))
+end
+
+-- Sets the parameter as a host automation control does (0 to 1).
+function common.set_value(insert, plugin, label, value)
+  ARDOUR.LuaAPI.set_processor_param(insert, common.parameter(plugin, label), value)
+  common.settle()
 end
 
 -- Gives the engine time to run blocks, so that changes made from here reach the plug-in.
@@ -93,6 +109,11 @@ function common.export(folder, name)
   export:set_name(name)
   common.require(export:check_outputs(), "the session has outputs to export")
   common.require(export:run_export(), "export of " .. name .. ".wav")
+  -- Ardour's exporter must be gone before the next is made: collected later, during another
+  -- export, it frees what that one uses.
+  export = nil
+  collectgarbage()
+  collectgarbage()
 end
 
 return common
