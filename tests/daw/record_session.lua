@@ -67,13 +67,17 @@ common.run(function()
   for region in track:playlist():region_list():iter() do recorded = recorded + region:length():samples() end
   common.require(recorded > 0, "the notes are recorded in a region")
   local range = Session:locations():session_range_location()
-  common.require(range ~= nil and range:_end():samples() > range:start():samples(), "the session range covers the recording")
+  common.require(range ~= nil and range:_end():samples() > range:start():samples(),
+                 "the session range covers the recording")
   Session:goto_start(false)
   common.save("default")
 
+  -- Ardour lists a VST3's factory programs as presets "VST3-P:<class id>:<program, 4 digits>";
+  -- loading one sets the plug-in's program parameter.
   local program = plugin:preset_by_uri(string.format("VST3-P:%s:%04d", plugin:unique_id(), common.PROGRAM))
   common.require(program ~= nil, "program " .. common.PROGRAM .. " is in the host's program list")
-  common.require(plugin:load_preset(program), "the host applies program " .. common.PROGRAM .. " (" .. program.label .. ")")
+  common.require(plugin:load_preset(program),
+                 "the host applies program " .. common.PROGRAM .. " (" .. program.label .. ")")
   common.settle()
   common.expect_value(insert, plugin, "Reverb", common.PROGRAM_REVERB, "after the program change")
   common.expect_value(insert, plugin, "Reverb Size", common.PROGRAM_REVERB_SIZE, "after the program change")
