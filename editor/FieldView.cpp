@@ -18,7 +18,6 @@ const juce::Colour dotColour { 0xff18181b };
 
 constexpr int32_t firstSharedId = 65536;
 constexpr int runGap = 6;         // unchanged cells a repainted run may bridge
-constexpr int pieceColumns = 25;  // cells across one piece of the drawn frame
 constexpr size_t maxLivePerId = 8;  // a lost end must not pin an id's matching for good
 
 // The rain's draws: a 48-bit linear congruential generator, its seed taken as it is.
@@ -529,7 +528,11 @@ void FieldView::updateLevels (double dt, double loudness)
         const auto& drop = rain[(size_t) c];
         const double pos = std::fmod (viewTime * drop.speed + drop.phase, 2.0 * drop.trail + rows);
 
-        for (int r = 0; r < rows; ++r)
+        // A drop's trail lies on the rows from pos - 2 trail to pos - trail only.
+        const int firstRow = std::max (0, (int) std::floor (pos - 2.0 * drop.trail));
+        const int lastRow = std::min (rows - 1, (int) std::floor (pos - drop.trail));
+
+        for (int r = firstRow; r <= lastRow; ++r)
         {
             const double k = pos - drop.trail - r;
             if (k >= 0.0 && k < drop.trail)
@@ -794,7 +797,7 @@ void FieldView::paint (juce::Graphics& g)
 
     if (drawnAtWholePixels)
     {
-        drawFramePieces (g);
+        drawFrameCopy (g);
     }
     else
     {
@@ -863,27 +866,17 @@ void FieldView::drawIdleHint (juce::Graphics& g)
     reached.draw (g);
 }
 
-void FieldView::drawFramePieces (juce::Graphics& g)
+void FieldView::drawFrameCopy (juce::Graphics& g)
 {
-    // Clipping one image to many small areas costs the renderer far more than drawing the
-    // pieces that the areas touch; on whole device pixels both are plain copies, so the
-    // pixels are the same.
+    // On whole device pixels the frame image is a plain copy. Filled as an image pattern,
+    // the renderer copies it rectangle by rectangle of the repainted areas; drawn as an
+    // image, it would first build an edge table of the areas, which costs more than the
+    // copying on a frame of many small areas. The pixels are the same.
     const float toViewX = (float) getWidth() / (float) frameImage.getWidth();
     const float toViewY = (float) getHeight() / (float) frameImage.getHeight();
 
-    for (int r = 0; r < field.rows; ++r)
-        for (int c = 0; c < field.columns; c += pieceColumns)
-        {
-            const int x0 = juce::roundToInt (c * cellW), x1 = juce::roundToInt (std::min (c + pieceColumns, field.columns) * cellW);
-            const int y0 = juce::roundToInt (r * cellH), y1 = juce::roundToInt ((r + 1) * cellH);
-            const juce::Rectangle<int> piece (x0, y0, x1 - x0, y1 - y0);
-            const auto inView = juce::Rectangle<float> ((float) x0 * toViewX, (float) y0 * toViewY,
-                                                        (float) piece.getWidth() * toViewX, (float) piece.getHeight() * toViewY);
-
-            if (! piece.isEmpty() && g.clipRegionIntersects (inView.getSmallestIntegerContainer()))
-                g.drawImageTransformed (frameImage.getClippedImage (piece),
-                                        juce::AffineTransform::scale (toViewX, toViewY).translated (inView.getPosition()));
-        }
+    g.setFillType (juce::FillType (frameImage, juce::AffineTransform::scale (toViewX, toViewY)));
+    g.fillRect (getLocalBounds());
 
     g.setColour (Palette::rule);
     const auto bounds = getLocalBounds();

@@ -105,7 +105,7 @@ private:
     juce::Rectangle<int> wholeHintGlyphs (juce::Rectangle<int> area) const;
     static juce::Font idleHintFont();
     bool mapsToWholeDevicePixels (float scale) const;
-    void drawFramePieces (juce::Graphics& g);
+    void drawFrameCopy (juce::Graphics& g);
     void drawIdleHint (juce::Graphics& g);
     bool validCell (int cell) const noexcept { return cell >= 0 && cell < field.cellCount; }
 

@@ -436,8 +436,12 @@ void PlovisContent::paint (juce::Graphics& g)
     for (const auto& s : separatorAreas)
         g.fillRect (s);
 
+    // Most paints are small areas of the field: laying out a heading's text is the dearest
+    // part of this paint, so a heading is drawn only where the area reaches it (a few pixels
+    // around it for ink that overhangs the text's box).
     for (int i = 0; i < 4; ++i)
-        paintHeading (g, headingAreas[(size_t) i], i + 1, headings[i].title, headings[i].subtitle);
+        if (g.clipRegionIntersects (headingAreas[(size_t) i].expanded (4)))
+            paintHeading (g, headingAreas[(size_t) i], i + 1, headings[i].title, headings[i].subtitle);
 }
 
 void PlovisContent::paintHeading (juce::Graphics& g, juce::Rectangle<int> area, int number, const juce::String& title,

@@ -95,18 +95,14 @@ std::vector<LegendRow> SoundLegend::buildRows (const juce::String& text, int fli
 
 void SoundLegend::rebuildRows()
 {
-    const int flip = plainValue (processor, "xor");
-    const int shift = plainValue (processor, "rotate");
-    const int voice = plainValue (processor, "voice");
-    const auto text = processor.getText();
+    Inputs inputs { processor.getText(), plainValue (processor, "xor"), plainValue (processor, "rotate"),
+                    plainValue (processor, "voice"), true };
 
-    auto newKey = text + "|" + juce::String (flip) + "|" + juce::String (shift) + "|" + juce::String (voice);
-
-    if (newKey == key)
+    if (inputs == shownInputs)
         return;
 
-    key = std::move (newKey);
-    rows = buildRows (text, flip, shift, voice);
+    shownInputs = std::move (inputs);
+    rows = buildRows (shownInputs.text, shownInputs.flip, shownInputs.shift, shownInputs.voice);
     repaint();
 }
 

@@ -42,7 +42,19 @@ public:
 
 private:
     PlovisProcessor& processor;
-    juce::String key;
+    // What the rows were built from; nothing is rebuilt while these stay the same.
+    struct Inputs
+    {
+        juce::String text;
+        int flip = 0, shift = 0, voice = 0;
+        bool built = false;
+
+        bool operator== (const Inputs& o) const
+        {
+            return built == o.built && flip == o.flip && shift == o.shift && voice == o.voice && text == o.text;
+        }
+    };
+    Inputs shownInputs;
     std::vector<LegendRow> rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoundLegend)
