@@ -1,9 +1,10 @@
 // What the open editor costs while nothing plays: the real editor on a real processor in a
 // window whose peer repaints what was marked dirty at every 60 Hz vertical blank, as a
 // native window does, with the message loop running its timers for a few seconds. Prints
-// the process's CPU time over the wall time (cpu_percent), and the share of the window
-// repainted per frame, at 100 %, 125 % and 200 %, and the same window without the
-// content's refresh for comparison.
+// the process's CPU time over the wall time (cpu_percent), the content's own smoothed cost
+// of a frame (refresh and paint, frame_cost_ms) and the share of the window repainted per
+// frame, at 100 %, 125 % and 200 %, and the same window without the content's refresh for
+// comparison.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
 #include "EditorBenchMain.h"
@@ -66,6 +67,7 @@ void measureIdle (benchmark::State& state, bool refreshing)
     const double windowPixels = (double) window.getWidth() * window.getHeight();
 
     state.counters["period_ms"] = editor.content.getTimerInterval();
+    state.counters["frame_cost_ms"] = editor.content.getAverageCostMs();  // refresh and paint, smoothed
     state.counters["cpu_percent"] = (processCpuSeconds() - cpu0) / wallSeconds * 100.0;
     state.counters["paints_per_s"] = (double) (window.getPaintCount() - paints0) / wallSeconds;
     state.counters["repainted_percent"] = (double) (window.getPaintedPixels() - pixels0) / frames / windowPixels * 100.0;
