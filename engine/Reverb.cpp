@@ -90,7 +90,7 @@ void Reverb::process (float* left, float* right, int n, double size, double amou
         lineGains[j] = (float) std::pow (10.0, -3.0 * lineDelays[j] / decaySamples);
     }
 
-    const double preDelay = std::max (1.0, 0.02 * sr);
+    const double preDelay = std::max (1.0, preDelaySeconds * sr);
     const double grainLength = 0.08 * sr;
     const double dryGain = 1.0 - 0.5 * amount * amount;
     const double wetGain = amount;

@@ -29,6 +29,9 @@ public:
     /** The time for the network to decay by 60 dB at this size, in seconds. */
     static double decaySeconds (double size) noexcept;
 
+    /** The wet signal enters the network this long after the dry one. */
+    static constexpr double preDelaySeconds = 0.02;
+
     const std::array<int, numLines>& getDiffuserLengths() const noexcept { return diffuserLengths; }
     int getLineStorage (int j) const noexcept { return lines[(std::size_t) j].length(); }
     int getPreDelayStorage() const noexcept { return preDelayLine.length(); }

@@ -1,6 +1,7 @@
 #include "engine/TailLength.h"
 
 #include "engine/LoopLength.h"
+#include "engine/Reverb.h"
 #include "engine/SoundChoice.h"
 #include "engine/ToneEcho.h"
 
@@ -40,9 +41,9 @@ namespace
         if (s.space <= 0.0)
             return 0.0;
 
-        // The pre-delay, then every path of the network falls 60 dB in 0.6 × 50^size seconds. The
+        // The pre-delay, then every path of the network falls 60 dB in the decay time. The
         // shimmer's grains climb an octave each pass until the damping takes them: they add little.
-        return 0.02 + 0.6 * std::pow (50.0, std::clamp (s.size, 0.0, 1.0));
+        return Reverb::preDelaySeconds + Reverb::decaySeconds (std::clamp (s.size, 0.0, 1.0));
     }
 
     double echoSeconds (const Settings& s, double bpm) noexcept
@@ -51,7 +52,7 @@ namespace
         if (echo <= 0.0)
             return 0.0;
 
-        const double delay = finiteOr (std::min (ToneEcho::maxDelaySeconds, 3.0 * 60.0 / bpm * s.stepBeats), ToneEcho::maxDelaySeconds);
+        const double delay = ToneEcho::delaySeconds (bpm, s.stepBeats);
 
         // A repeat crosses both lines (two delays) and comes back at 0.7 × echo through the 3.5 kHz
         // low-pass; its slight resonance is outweighed by the first repeat lying below the sound.

@@ -24,10 +24,15 @@ void ToneEcho::reset() noexcept
     echoDelay = -1.0;
 }
 
-double ToneEcho::targetDelay (double bpm, double stepBeats) const noexcept
+double ToneEcho::delaySeconds (double bpm, double stepBeats) noexcept
 {
     // maxDelaySeconds first: std::min then also turns a tempo that is not a number into the cap.
-    return std::min (maxDelaySeconds, 3.0 * 60.0 / bpm * stepBeats) * sampleRate;
+    return std::min (maxDelaySeconds, 3.0 * 60.0 / bpm * stepBeats);
+}
+
+double ToneEcho::targetDelay (double bpm, double stepBeats) const noexcept
+{
+    return delaySeconds (bpm, stepBeats) * sampleRate;
 }
 
 void ToneEcho::process (float* left, float* right, int n, double toneHz, double echo, double bpm, double stepBeats) noexcept

@@ -27,6 +27,9 @@ public:
     /** In place. echo is 0..0.85; the output is scaled by 0.9 even when the echo is 0. */
     void process (float* left, float* right, int n, double toneHz, double echo, double bpm, double stepBeats) noexcept;
 
+    /** The delay in seconds for this tempo and step: three steps, capped at maxDelaySeconds. */
+    static double delaySeconds (double bpm, double stepBeats) noexcept;
+
     /** The delay in samples the echo is gliding toward for this tempo and step. */
     double targetDelay (double bpm, double stepBeats) const noexcept;
 
