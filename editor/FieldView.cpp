@@ -228,14 +228,17 @@ juce::Rectangle<int> FieldView::wholeHintGlyphs (juce::Rectangle<int> area) cons
     return { left, area.getY(), right - left, area.getHeight() };
 }
 
+uint8_t FieldView::shownLevel (int cell, juce::juce_wchar ch) const
+{
+    // A space is always drawn dark.
+    return ch == 32 ? (uint8_t) 0 : level[(size_t) cell];
+}
+
 bool FieldView::cellChanged (int cell) const
 {
-    // A space is always drawn dark, so an unchanged level needs no look at the character.
-    if (level[(size_t) cell] == drawnLevel[(size_t) cell])
-        return false;
-
-    const auto target = displayedCharacter (cell) == 32 ? (uint8_t) 0 : level[(size_t) cell];
-    return target != drawnLevel[(size_t) cell];
+    // An unchanged level needs no look at the character.
+    return level[(size_t) cell] != drawnLevel[(size_t) cell]
+        && shownLevel (cell, displayedCharacter (cell)) != drawnLevel[(size_t) cell];
 }
 
 juce::Rectangle<int> FieldView::cellArea (int column, int row, int endColumn) const
@@ -741,7 +744,7 @@ void FieldView::redrawChangedCells()
                 continue;
 
             const auto ch = displayedCharacter (i);
-            const auto target = ch == 32 ? (uint8_t) 0 : level[(size_t) i];
+            const auto target = shownLevel (i, ch);
 
             if (target == drawnLevel[(size_t) i])
                 continue;

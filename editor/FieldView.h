@@ -99,6 +99,7 @@ private:
     /** Repaints the cells whose drawn level the next paint changes, or the whole view
         when the frame image is redrawn or the idle hint comes or goes. */
     void markChangedAreas();
+    uint8_t shownLevel (int cell, juce::juce_wchar ch) const;
     bool cellChanged (int cell) const;
     juce::Rectangle<int> cellArea (int column, int row, int endColumn) const;
     juce::Rectangle<int> idleHintLine() const;
