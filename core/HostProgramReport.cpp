@@ -33,7 +33,9 @@ void HostProgramReport::markChanged (int parameterIndex) noexcept
 
 void HostProgramReport::reannounce (juce::AudioProcessor& processor) noexcept
 {
-    unsentProgram = -1;
+    if (applied.exchange (false))
+        blockRan = true;
+
     auto pending = marked.exchange (0);
 
     if (pending == 0 || numListeners == 0)

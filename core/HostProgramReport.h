@@ -6,14 +6,20 @@
 #include <atomic>
 #include <cstdint>
 
-/** Makes sure that what a host hears of a program it applied is the processor's current values.
+/** Tells a host the values of a program it applied through its program parameter.
 
-    The VST3 wrapper queues a parameter change reported off its message thread and hands it to
-    the host with the next block. A program the host applies is reported that way, and a state
-    restore or a host's own parameter change that follows before that block is not queued at all,
-    so the queued program value would reach the host late and come back over the newer one. The
-    first block therefore reports the parameters the program changed once more with their values
-    at that moment, which replaces the queued ones.
+    Off the VST3 wrapper's message thread (a host without an editor open on Linux) the wrapper
+    queues a processor's parameter change and hands it to the host with the next block, so a
+    program the host applies reaches the host late, and a state restore or a host's own
+    parameter change that follows before that block (not queued at all) would be overwritten by
+    it. The first block therefore reports the parameters the program changed once more, with
+    their values at that moment, which replaces the queued ones.
+
+    A host may show a program's values only once asked to read every parameter again. Asked at
+    once, from the wrapper's thread, a host loading a session would read while it is still
+    restoring values on its own thread, and keep a mix of old and new ones (so one saved session
+    rendered differently from one load to the next). So the host is asked only after that first
+    block, once it has applied what it had (mayAskHostToRead, on the message thread).
 
     The listeners are the processor's, mirrored here so that the block can reach them without
     the framework's listener locks; the caller guards add, remove and reannounce with its engine
@@ -29,19 +35,17 @@ public:
     /** The host's program changed this parameter (index in the processor's list). Any thread. */
     void markChanged (int parameterIndex) noexcept;
 
-    /** The host's program change was reported; a wrapper listening sends that with the next
-        block too. Message thread. */
-    void programReported (int program) noexcept
-    {
-        if (numListeners > 0)
-            unsentProgram = program;
-    }
+    /** The host applied a program. */
+    void programApplied() noexcept { applied = true; }
 
-    /** The program reported since the last block, or -1 when that block has sent it; clears it. */
-    int takeUnsentProgram() noexcept { return unsentProgram.exchange (-1); }
+    /** The listeners, copied; under the engine lock. */
+    auto copyListeners() const noexcept { return listeners; }
 
     /** Audio thread, under the engine lock: reports every marked parameter's current value. */
     void reannounce (juce::AudioProcessor& processor) noexcept;
+
+    /** True once after the first block that followed a host's program. Message thread. */
+    bool mayAskHostToRead() noexcept { return blockRan.exchange (false); }
 
 private:
     static constexpr int maxListeners = 8;
@@ -50,5 +54,5 @@ private:
     std::array<juce::AudioProcessorListener*, maxListeners> listeners {};
     int numListeners = 0;
     std::atomic<uint64_t> marked { 0 };
-    std::atomic<int> unsentProgram { -1 };
+    std::atomic<bool> applied { false }, blockRan { false };
 };

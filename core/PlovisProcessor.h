@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 /** The audio processor every format client drives.
 
@@ -133,6 +134,7 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void loadProgram (int index, bool fromHost);
+    void withVst3Controller (const std::function<void (void*)>& use);
     void applyTextToEngine (const juce::String& text);
     void keepOnlyFiniteParameterValues (juce::ValueTree& stateTree) const;
 
@@ -203,7 +205,6 @@ private:
 
     Plovis::ReadEventQueue readEvents;
     HostProgramReport hostProgramReport;
-    int overtakenHostProgram = -1;   // message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlovisProcessor)
 };

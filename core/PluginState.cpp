@@ -1,4 +1,5 @@
 #include "core/PlovisProcessor.h"
+#include "core/HostProgramSync.h"
 #include "core/UntrustedXml.h"
 
 #include <cmath>
@@ -54,15 +55,6 @@ void PlovisProcessor::changeProgramName (int, const juce::String&) {}
 
 void PlovisProcessor::setCurrentProgram (int index)
 {
-    // The host handing back a program report that a restored state has since replaced is not
-    // a new choice: the state stays, and the host hears again which program that is, once it
-    // has finished setting its program parameter (the report timer picks the flag up).
-    if (std::exchange (overtakenHostProgram, -1) == factoryBank.clampProgram (index))
-    {
-        programChanged = true;
-        return;
-    }
-
     loadProgram (index, true);
 }
 
@@ -75,10 +67,21 @@ void PlovisProcessor::loadProgram (int index, bool fromHost)
 {
     loadingState = true;
 
+    uint64_t changed = 0;
+
     if (fromHost)
-        factoryBank.selectForHost (index, [this] (int parameterIndex) { hostProgramReport.markChanged (parameterIndex); });
+    {
+        factoryBank.selectForHost (index, [this, &changed] (int parameterIndex)
+        {
+            hostProgramReport.markChanged (parameterIndex);
+            if (parameterIndex >= 0 && parameterIndex < 64)
+                changed |= (uint64_t) 1 << parameterIndex;
+        });
+    }
     else
+    {
         factoryBank.select (index);
+    }
 
     apvts.state.setProperty ("userPreset", "", nullptr);
 
@@ -90,12 +93,35 @@ void PlovisProcessor::loadProgram (int index, bool fromHost)
 
     stateChanged = true;
 
-    // Said at once, while the host is still setting its program parameter: the VST3 wrapper then
-    // asks the host to read every parameter again, so that it shows the program's values.
+    // The host hears of the program's values through hostProgramReport, after the next block.
+    // Whatever it reads from the VST3 edit controller meanwhile is the program's already.
     if (fromHost)
     {
-        updateHostDisplay (ChangeDetails().withProgramChanged (true));
-        hostProgramReport.programReported (factoryBank.clampProgram (index));
+        withVst3Controller ([this, changed] (void* controller) { HostProgramSync::giveControllerValues (controller, *this, changed); });
+        hostProgramReport.programApplied();
+    }
+}
+
+void PlovisProcessor::withVst3Controller (const std::function<void (void*)>& use)
+{
+    if (HostProgramSync::retainController == nullptr)
+        return;
+
+    // Retained under the lock that removeListener takes, so that the controller outlives its
+    // use, which runs without the lock: the host may call back into us.
+    void* controller = nullptr;
+    {
+        const juce::SpinLock::ScopedLockType lock (engineLock);
+
+        for (auto* listener : hostProgramReport.copyListeners())
+            if (listener != nullptr && (controller = HostProgramSync::retainController (*listener)) != nullptr)
+                break;
+    }
+
+    if (controller != nullptr)
+    {
+        use (controller);
+        HostProgramSync::releaseController (controller);
     }
 }
 
@@ -149,11 +175,6 @@ void PlovisProcessor::setStateInformation (const void* data, int sizeInBytes)
     apvts.replaceState (tree);
     ++stateGeneration;
     applyTextToEngine (getText());
-
-    // A host program reported just before is still on its way to the host (the wrapper sends it
-    // with the next block), and the host will hand it back.
-    if (const int unsent = hostProgramReport.takeUnsentProgram(); unsent >= 0 && unsent != factoryBank.getCurrentIndex())
-        overtakenHostProgram = unsent;
 
     stateChanged = true;
 }

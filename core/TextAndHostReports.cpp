@@ -1,5 +1,6 @@
 #include "core/Parameters.h"
 #include "core/PlovisProcessor.h"
+#include "core/HostProgramSync.h"
 
 juce::String PlovisProcessor::getText() const
 {
@@ -79,6 +80,9 @@ void PlovisProcessor::timerCallback()
 {
     if (latencyCheckPending.load() || programChanged.load())
         triggerAsyncUpdate();
+
+    if (hostProgramReport.mayAskHostToRead())
+        withVst3Controller (HostProgramSync::askHostToReadValues);
 }
 
 void PlovisProcessor::handleAsyncUpdate()

@@ -87,7 +87,10 @@ check() {
 cd "$exports"
 render default default || fail "rendering the plain session"
 render program program || fail "rendering the session with the program"
-for run in 1 2 3; do
+# How far a fresh process gets before the host restores the session varies from run to run, so
+# the edited session is rendered by several.
+fresh_renders=6
+for run in $(seq "$fresh_renders"); do
   render check "edited-$run" || failures=$((failures + 1))
 done
 run_step hear ardour7-lua "$here/hear_edit.lua" "$here" "$session" "$exports" ||
@@ -104,12 +107,8 @@ check differ heard-program.wav heard-edited.wav    # and so did the edit on top 
 # process renders its first blocks apart from a running one, so both references come from one).
 [ -f reopened-a.wav ] && check nearer reopened-a.wav heard-edited.wav heard-program.wav
 # Every render of the reopened session is the same: fresh instances, and twice from one.
-# Fresh processes rendering one saved session still differ now and then (about one render in eight
-# here): that is reported loudly but does not fail the check until its cause is found.
-for other in edited-2 edited-3; do
-  if [ -f edited-1.wav ] && [ -f "$other.wav" ] && ! python3 "$here/wav_check.py" same edited-1.wav "$other.wav"; then
-    echo "test-daw: WARNING: fresh renders of one saved session differ (known, not yet mended)"
-  fi
+for run in $(seq 2 "$fresh_renders"); do
+  [ -f edited-1.wav ] && [ -f "edited-$run.wav" ] && check same edited-1.wav "edited-$run.wav"
 done
 [ -f reopened-a.wav ] && [ -f reopened-b.wav ] && check same reopened-a.wav reopened-b.wav
 

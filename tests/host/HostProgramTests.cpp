@@ -22,6 +22,20 @@ void settle (juce::AudioPluginInstance& plugin)
     }
 }
 
+/** Counts the requests to read every parameter again that the plug-in makes of the host: the
+    framework's host passes each one on to its listeners as a change of parameter info. */
+struct RestartRequests : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.parameterInfoChanged)
+            ++count;
+    }
+
+    int count = 0;
+};
+
 /** The host's view of every parameter matches what the plug-in holds. */
 void expectHostShowsPluginValues (juce::AudioPluginInstance& plugin)
 {
@@ -116,4 +130,40 @@ TEST_F (HostedPlugin, AfterAHostProgramTheHostShowsTheProgramsValues)
         EXPECT_EQ (plugin->getCurrentProgram(), program);
         expectHostShowsPluginValues (*plugin);
     }
+}
+
+TEST_F (HostedPlugin, AHostProgramAsksTheHostToReadItsValuesOnlyOnceABlockHasRun)
+{
+    // Asked at once, from the plug-in's own message thread, a host still restoring a session on
+    // its own thread would read a half-restored set of values and keep it.
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 512);
+    settle (*plugin);
+
+    RestartRequests requests;
+    plugin->addListener (&requests);
+
+    for (const int program : { programNamed (*plugin, "Space Whale"), 5, 0 })
+    {
+        SCOPED_TRACE (program);
+        requests.count = 0;
+        plugin->setCurrentProgram (program);
+
+        for (int turn = 0; turn < 4; ++turn)
+            quilloxtest::pumpMessages();
+
+        EXPECT_EQ (requests.count, 0) << "before a block";
+
+        renderSilentBlocks (*plugin, 1);
+
+        for (int turn = 0; turn < 4; ++turn)
+            quilloxtest::pumpMessages();
+
+        EXPECT_EQ (requests.count, 1) << "after it";
+        EXPECT_EQ (plugin->getCurrentProgram(), program);
+        expectHostShowsPluginValues (*plugin);
+    }
+
+    plugin->removeListener (&requests);
 }

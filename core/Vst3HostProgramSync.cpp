@@ -1,0 +1,57 @@
+// Built into the VST3 plug-in only: it talks to the VST3 wrapper's edit controller and, through
+// it, to the host's component handler.
+#include "core/HostProgramSync.h"
+
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
+namespace
+{
+using Steinberg::Vst::EditController;
+
+void* retainController (juce::AudioProcessorListener& listener)
+{
+    auto* controller = dynamic_cast<EditController*> (&listener);
+
+    if (controller != nullptr)
+        controller->addRef();
+
+    return controller;
+}
+
+void releaseController (void* controller)
+{
+    static_cast<EditController*> (controller)->release();
+}
+
+void giveControllerValues (void* retained, juce::AudioProcessor& processor, uint64_t changed)
+{
+    auto* controller = static_cast<EditController*> (retained);
+    const auto& parameters = processor.getParameters();
+
+    // The wrapper lists the processor's parameters first, in the processor's order.
+    for (int index = 0; changed != 0 && index < parameters.size(); ++index, changed >>= 1)
+    {
+        Steinberg::Vst::ParameterInfo info {};
+
+        if ((changed & 1) != 0 && controller->getParameterInfo (index, info) == Steinberg::kResultOk)
+            controller->setParamNormalized (info.id, (Steinberg::Vst::ParamValue) parameters.getUnchecked (index)->getValue());
+    }
+}
+
+void askHostToReadValues (void* retained)
+{
+    // The handler is the host's; a controller the host has let go of has none.
+    if (auto* handler = static_cast<EditController*> (retained)->getComponentHandler())
+        handler->restartComponent (Steinberg::Vst::kParamValuesChanged);
+}
+
+[[maybe_unused]] const bool installed = []
+{
+    HostProgramSync::retainController = retainController;
+    HostProgramSync::releaseController = releaseController;
+    HostProgramSync::giveControllerValues = giveControllerValues;
+    HostProgramSync::askHostToReadValues = askHostToReadValues;
+    return true;
+}();
+} // namespace
