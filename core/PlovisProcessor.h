@@ -82,6 +82,14 @@ public:
     int computeLatencySamples() const;
 
     //==============================================================================
+    // Reports to the host that other threads ask for by setting a flag (message thread).
+    /** Turns those flags into a report; the processor's own timer calls it, or an open editor's frames. */
+    void pollHostReports();
+    /** While an editor calls pollHostReports on each of its frames, the processor's own timer
+        rests, so that the message thread wakes once a frame rather than also for the poll. */
+    void setReportsPolledByEditor (bool polledByEditor);
+
+    //==============================================================================
     // Values published at the end of every block for the editor.
     struct TransportInfo
     {
@@ -107,6 +115,7 @@ public:
     std::atomic<bool> nonParameterStateChanged { false };
     std::atomic<bool> programChanged { true };
     int32_t stateGeneration = 0;
+    int editorsPollingReports = 0;
 
     std::atomic<bool> songRestartRequested { false };
     std::atomic<bool> loadingState { false };
