@@ -80,6 +80,30 @@ BENCHMARK (idleEditor)->Arg (100)->Arg (125)->Arg (200)->Iterations (30)->Unit (
 void idleWindowWithoutRefresh (benchmark::State& state) { measureIdle (state, false); }
 BENCHMARK (idleWindowWithoutRefresh)->Arg (100)->Iterations (30)->Unit (benchmark::kMillisecond);
 
+// One idle frame's own work, without the message loop: the refresh at 60 frames a second
+// and the window's repaint of what it marked dirty, over the same 10 s of rain each run.
+void idleFrame (benchmark::State& state)
+{
+    PlovisEditor editor (*benchProcessor);
+    editor.setScale ((double) state.range (0) / 100.0);
+    editor.content.stopTimer();
+
+    testsupport::ImageWindow window (editor);
+
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        editor.content.refreshControls (1.0 / 60.0);
+        window.paintDirtyAreas();
+    }
+
+    for (auto _ : state)
+    {
+        editor.content.refreshControls (1.0 / 60.0);
+        window.paintDirtyAreas();
+    }
+}
+BENCHMARK (idleFrame)->Arg (100)->Arg (125)->Arg (200)->Iterations (600)->Unit (benchmark::kMicrosecond);
+
 // The floor under all of it: the message loop waking for timers that do nothing, with the
 // periods of the editor's timer sources added one by one (the vertical blank, the content's
 // refresh, the processor's report poll, the help strip, the preset pill, the help switch's

@@ -168,6 +168,11 @@ void FieldView::markChangedAreas()
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
         {
+            c = nextLevelChange (r, c);
+
+            if (c >= columns)
+                break;
+
             if (! cellChanged (r * columns + c))
                 continue;
 
@@ -232,6 +237,14 @@ uint8_t FieldView::shownLevel (int cell, juce::juce_wchar ch) const
 {
     // A space is always drawn dark.
     return ch == 32 ? (uint8_t) 0 : level[(size_t) cell];
+}
+
+int FieldView::nextLevelChange (int row, int column) const
+{
+    // Most cells keep their level from one frame to the next; the row is compared as a block.
+    const auto* now = level.data() + (size_t) (row * field.columns);
+    const auto* drawn = drawnLevel.data() + (size_t) (row * field.columns);
+    return (int) (std::mismatch (now + column, now + field.columns, drawn + column).first - now);
 }
 
 bool FieldView::cellChanged (int cell) const
@@ -584,11 +597,19 @@ void FieldView::updateLevels (double dt, double loudness)
             }
         }
 
+    static const auto darkLevel = levelForLight (0.0);
+
     for (size_t i = 0; i < (size_t) field.cellCount; ++i)
     {
+        // Most cells have no light at all while nothing plays.
+        if (glow[i] == 0.0f && ambient[i] == 0.0f)
+        {
+            level[i] = darkLevel;
+            continue;
+        }
+
         const double f = glow[i] + ambient[i];
 
-        // Most cells have no glow left to fade while nothing plays.
         if (viewTime >= holdUntil[i] && glow[i] != 0.0f)
             glow[i] *= (float) std::exp (-dt / decaySeconds[i]);
 
@@ -738,10 +759,12 @@ void FieldView::redrawChangedCells()
 
         for (int c = 0; c < columns; ++c)
         {
-            const int i = r * columns + c;
+            c = nextLevelChange (r, c);
 
-            if (level[(size_t) i] == drawnLevel[(size_t) i])
-                continue;
+            if (c >= columns)
+                break;
+
+            const int i = r * columns + c;
 
             const auto ch = displayedCharacter (i);
             const auto target = shownLevel (i, ch);

@@ -100,6 +100,8 @@ private:
         when the frame image is redrawn or the idle hint comes or goes. */
     void markChangedAreas();
     uint8_t shownLevel (int cell, juce::juce_wchar ch) const;
+    /** The first column from this one on whose level differs from its drawn level (columns when none). */
+    int nextLevelChange (int row, int column) const;
     bool cellChanged (int cell) const;
     juce::Rectangle<int> cellArea (int column, int row, int endColumn) const;
     juce::Rectangle<int> idleHintLine() const;
