@@ -273,9 +273,16 @@ juce::Rectangle<int> FieldView::idleHintLine() const
     return { 0, bottom - (int) std::ceil (textHeight) - 2, getWidth(), (int) std::ceil (textHeight) + 4 };
 }
 
-juce::Font FieldView::idleHintFont()
+const juce::Font& FieldView::idleHintFont() const
 {
-    return getDisplayFont (11.5f).withExtraKerningFactor (0.12f);
+    // Looked at several times a frame; a new font follows only a change of display font.
+    if (const auto generation = getDisplayFontGeneration(); generation != hintFontGeneration)
+    {
+        hintFontGeneration = generation;
+        hintFontInUse = getDisplayFont (11.5f).withExtraKerningFactor (0.12f);
+    }
+
+    return hintFontInUse;
 }
 
 void FieldView::followText()
@@ -856,9 +863,14 @@ void FieldView::drawIdleHint (juce::Graphics& g)
         // Where the glyphs' ink lies across the view, from their outlines and a pixel of
         // anti-aliasing either side, as runs of touching glyphs, left to right.
         hintInk.clear();
+        hintReach.clear();
 
         for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
         {
+            // A glyph's ink may overhang its box a little.
+            const auto box = hintGlyphs.getGlyph (i).getBounds();
+            hintReach.push_back (box.expanded (box.getWidth() * 0.34f + 1.0f, 2.0f).getSmallestIntegerContainer());
+
             juce::Path outline;
             hintGlyphs.getGlyph (i).createPath (outline);
 
@@ -876,16 +888,11 @@ void FieldView::drawIdleHint (juce::Graphics& g)
     }
 
     juce::GlyphArrangement reached;
+    const auto clipBounds = g.getClipBounds();
 
     for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
-    {
-        const auto& glyph = hintGlyphs.getGlyph (i);
-        const auto box = glyph.getBounds();
-
-        // A glyph's ink may overhang its box a little.
-        if (g.clipRegionIntersects (box.expanded (box.getWidth() * 0.34f + 1.0f, 2.0f).getSmallestIntegerContainer()))
-            reached.addGlyph (glyph);
-    }
+        if (const auto& reach = hintReach[(size_t) i]; reach.intersects (clipBounds) && g.clipRegionIntersects (reach))
+            reached.addGlyph (hintGlyphs.getGlyph (i));
 
     g.setColour (Palette::dimText);
     g.setFont (font);
