@@ -4,7 +4,8 @@
 // the process's CPU time over the wall time (cpu_percent), the content's own smoothed cost
 // of a frame (refresh and paint, frame_cost_ms) and the share of the window repainted per
 // frame, at 100 %, 125 % and 200 %, and the same window without the content's refresh for
-// comparison.
+// comparison; then one frame's own work without the message loop, and the floor of the
+// message loop waking for do-nothing timers of the editor's periods.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
 #include "EditorBenchMain.h"

@@ -115,7 +115,6 @@ public:
     std::atomic<bool> nonParameterStateChanged { false };
     std::atomic<bool> programChanged { true };
     int32_t stateGeneration = 0;
-    int editorsPollingReports = 0;
 
     std::atomic<bool> songRestartRequested { false };
     std::atomic<bool> loadingState { false };
@@ -142,6 +141,8 @@ private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void loadProgram (int index, bool fromHost);
+
+    int editorsPollingReports = 0;  // message thread
     void applyTextToEngine (const juce::String& text);
     void keepOnlyFiniteParameterValues (juce::ValueTree& stateTree) const;
 
