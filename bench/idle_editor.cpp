@@ -4,7 +4,8 @@
 // the process's CPU time over the wall time (cpu_percent), the content's own smoothed cost
 // of a frame (refresh and paint, frame_cost_ms) and the share of the window repainted per
 // frame, at 100 %, 125 % and 200 %, and the same window without the content's refresh for
-// comparison.
+// comparison; then one frame's own work without the message loop, and the floor of the
+// message loop waking for do-nothing timers of the editor's periods.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
 #include "EditorBenchMain.h"
@@ -79,6 +80,76 @@ BENCHMARK (idleEditor)->Arg (100)->Arg (125)->Arg (200)->Iterations (30)->Unit (
 // window's vertical blank and the message loop cost by themselves.
 void idleWindowWithoutRefresh (benchmark::State& state) { measureIdle (state, false); }
 BENCHMARK (idleWindowWithoutRefresh)->Arg (100)->Iterations (30)->Unit (benchmark::kMillisecond);
+
+// One idle frame's own work, without the message loop: the refresh at 60 frames a second
+// and the window's repaint of what it marked dirty, over the same 10 s of rain each run.
+void idleFrame (benchmark::State& state)
+{
+    PlovisEditor editor (*benchProcessor);
+    editor.setScale ((double) state.range (0) / 100.0);
+    editor.content.stopTimer();
+
+    testsupport::ImageWindow window (editor);
+
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        editor.content.refreshControls (1.0 / 60.0);
+        window.paintDirtyAreas();
+    }
+
+    for (auto _ : state)
+    {
+        editor.content.refreshControls (1.0 / 60.0);
+        window.paintDirtyAreas();
+    }
+}
+BENCHMARK (idleFrame)->Arg (100)->Arg (125)->Arg (200)->Iterations (600)->Unit (benchmark::kMicrosecond);
+
+// The floor under all of it: the message loop waking for timers that do nothing, with the
+// periods of the editor's timer sources added one by one (the vertical blank, the content's
+// refresh, the processor's report poll, the help strip, the preset pill, the help switch's
+// file watch); 0 sources is an empty window with its vertical blank running.
+struct IdleTimer : juce::Timer
+{
+    void timerCallback() override {}
+};
+
+void timerFloor (benchmark::State& state)
+{
+    static constexpr int periods[] { 16, 16, 20, 66, 200, 1000 };
+    const auto sources = (size_t) state.range (0);
+
+    // The processor's own report poll rests, as it does under an open editor.
+    benchProcessor->setReportsPolledByEditor (true);
+
+    std::vector<std::unique_ptr<IdleTimer>> timers;
+    for (size_t i = 0; i < sources; ++i)
+        timers.push_back (std::make_unique<IdleTimer>());
+
+    juce::Component empty;
+    empty.setSize (1280, 900);
+    std::unique_ptr<testsupport::ImageWindow> window;
+
+    if (sources == 0)
+    {
+        window = std::make_unique<testsupport::ImageWindow> (empty);
+        window->startVBlank();
+    }
+
+    for (size_t i = 0; i < sources; ++i)
+        timers[i]->startTimer (periods[i]);
+
+    runMessageLoopFor (300.0);
+    const double cpu0 = processCpuSeconds();
+    const double wall0 = juce::Time::getMillisecondCounterHiRes();
+
+    for (auto _ : state)
+        runMessageLoopFor (100.0);
+
+    state.counters["cpu_percent"] = (processCpuSeconds() - cpu0) / ((juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0) * 100.0;
+    benchProcessor->setReportsPolledByEditor (false);
+}
+BENCHMARK (timerFloor)->DenseRange (0, 6)->Iterations (20)->Unit (benchmark::kMillisecond);
 } // namespace
 
 int main (int argc, char** argv)

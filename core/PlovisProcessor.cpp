@@ -63,6 +63,16 @@ PlovisProcessor::~PlovisProcessor()
     apvts.removeParameterListener ("robotTiming", this);
 }
 
+void PlovisProcessor::setReportsPolledByEditor (bool polledByEditor)
+{
+    editorsPollingReports = std::max (editorsPollingReports + (polledByEditor ? 1 : -1), 0);
+
+    if (editorsPollingReports > 0)
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (reportPollIntervalMs);
+}
+
 const juce::String PlovisProcessor::getName() const { return "QUILLOX"; }
 
 void PlovisProcessor::prepareToPlay (double sampleRate, int)

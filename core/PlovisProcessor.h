@@ -83,6 +83,14 @@ public:
     int computeLatencySamples() const;
 
     //==============================================================================
+    // Reports to the host that other threads ask for by setting a flag (message thread).
+    /** Turns those flags into a report; the processor's own timer calls it, or an open editor's frames. */
+    void pollHostReports();
+    /** While an editor calls pollHostReports on each of its frames, the processor's own timer
+        rests, so that the message thread wakes once a frame rather than also for the poll. */
+    void setReportsPolledByEditor (bool polledByEditor);
+
+    //==============================================================================
     // Values published at the end of every block for the editor.
     struct TransportInfo
     {
@@ -205,6 +213,7 @@ private:
 
     Plovis::ReadEventQueue readEvents;
     HostProgramReport hostProgramReport;
+    int editorsPollingReports = 0;   // message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlovisProcessor)
 };

@@ -76,7 +76,9 @@ void PlovisProcessor::parameterChanged (const juce::String&, float)
         triggerAsyncUpdate();
 }
 
-void PlovisProcessor::timerCallback()
+void PlovisProcessor::timerCallback() { pollHostReports(); }
+
+void PlovisProcessor::pollHostReports()
 {
     if (latencyCheckPending.load() || programChanged.load())
         triggerAsyncUpdate();

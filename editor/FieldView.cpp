@@ -168,6 +168,11 @@ void FieldView::markChangedAreas()
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
         {
+            c = nextLevelChange (r, c);
+
+            if (c >= columns)
+                break;
+
             if (! cellChanged (r * columns + c))
                 continue;
 
@@ -234,6 +239,14 @@ uint8_t FieldView::shownLevel (int cell, juce::juce_wchar ch) const
     return ch == 32 ? (uint8_t) 0 : level[(size_t) cell];
 }
 
+int FieldView::nextLevelChange (int row, int column) const
+{
+    // Most cells keep their level from one frame to the next; the row is compared as a block.
+    const auto* now = level.data() + (size_t) (row * field.columns);
+    const auto* drawn = drawnLevel.data() + (size_t) (row * field.columns);
+    return (int) (std::mismatch (now + column, now + field.columns, drawn + column).first - now);
+}
+
 bool FieldView::cellChanged (int cell) const
 {
     // An unchanged level needs no look at the character.
@@ -260,9 +273,16 @@ juce::Rectangle<int> FieldView::idleHintLine() const
     return { 0, bottom - (int) std::ceil (textHeight) - 2, getWidth(), (int) std::ceil (textHeight) + 4 };
 }
 
-juce::Font FieldView::idleHintFont()
+const juce::Font& FieldView::idleHintFont() const
 {
-    return getDisplayFont (11.5f).withExtraKerningFactor (0.12f);
+    // Looked at several times a frame; a new font follows only a change of display font.
+    if (const auto generation = getDisplayFontGeneration(); generation != hintFontGeneration)
+    {
+        hintFontGeneration = generation;
+        hintFontInUse = getDisplayFont (11.5f).withExtraKerningFactor (0.12f);
+    }
+
+    return hintFontInUse;
 }
 
 void FieldView::followText()
@@ -584,11 +604,19 @@ void FieldView::updateLevels (double dt, double loudness)
             }
         }
 
+    static const auto darkLevel = levelForLight (0.0);
+
     for (size_t i = 0; i < (size_t) field.cellCount; ++i)
     {
+        // Most cells have no light at all while nothing plays.
+        if (glow[i] == 0.0f && ambient[i] == 0.0f)
+        {
+            level[i] = darkLevel;
+            continue;
+        }
+
         const double f = glow[i] + ambient[i];
 
-        // Most cells have no glow left to fade while nothing plays.
         if (viewTime >= holdUntil[i] && glow[i] != 0.0f)
             glow[i] *= (float) std::exp (-dt / decaySeconds[i]);
 
@@ -738,10 +766,12 @@ void FieldView::redrawChangedCells()
 
         for (int c = 0; c < columns; ++c)
         {
-            const int i = r * columns + c;
+            c = nextLevelChange (r, c);
 
-            if (level[(size_t) i] == drawnLevel[(size_t) i])
-                continue;
+            if (c >= columns)
+                break;
+
+            const int i = r * columns + c;
 
             const auto ch = displayedCharacter (i);
             const auto target = shownLevel (i, ch);
@@ -833,9 +863,14 @@ void FieldView::drawIdleHint (juce::Graphics& g)
         // Where the glyphs' ink lies across the view, from their outlines and a pixel of
         // anti-aliasing either side, as runs of touching glyphs, left to right.
         hintInk.clear();
+        hintReach.clear();
 
         for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
         {
+            // A glyph's ink may overhang its box a little.
+            const auto box = hintGlyphs.getGlyph (i).getBounds();
+            hintReach.push_back (box.expanded (box.getWidth() * 0.34f + 1.0f, 2.0f).getSmallestIntegerContainer());
+
             juce::Path outline;
             hintGlyphs.getGlyph (i).createPath (outline);
 
@@ -853,16 +888,11 @@ void FieldView::drawIdleHint (juce::Graphics& g)
     }
 
     juce::GlyphArrangement reached;
+    const auto clipBounds = g.getClipBounds();
 
     for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
-    {
-        const auto& glyph = hintGlyphs.getGlyph (i);
-        const auto box = glyph.getBounds();
-
-        // A glyph's ink may overhang its box a little.
-        if (g.clipRegionIntersects (box.expanded (box.getWidth() * 0.34f + 1.0f, 2.0f).getSmallestIntegerContainer()))
-            reached.addGlyph (glyph);
-    }
+        if (const auto& reach = hintReach[(size_t) i]; reach.intersects (clipBounds) && g.clipRegionIntersects (reach))
+            reached.addGlyph (hintGlyphs.getGlyph (i));
 
     g.setColour (Palette::dimText);
     g.setFont (font);

@@ -100,11 +100,13 @@ private:
         when the frame image is redrawn or the idle hint comes or goes. */
     void markChangedAreas();
     uint8_t shownLevel (int cell, juce::juce_wchar ch) const;
+    /** The first column from this one on whose level differs from its drawn level (columns when none). */
+    int nextLevelChange (int row, int column) const;
     bool cellChanged (int cell) const;
     juce::Rectangle<int> cellArea (int column, int row, int endColumn) const;
     juce::Rectangle<int> idleHintLine() const;
     juce::Rectangle<int> wholeHintGlyphs (juce::Rectangle<int> area) const;
-    static juce::Font idleHintFont();
+    const juce::Font& idleHintFont() const;
     bool mapsToWholeDevicePixels (float scale) const;
     void drawFrameCopy (juce::Graphics& g);
     void drawIdleHint (juce::Graphics& g);
@@ -160,6 +162,9 @@ private:
     juce::Rectangle<float> hintArea;
     juce::Font hintFont;
     std::vector<juce::Range<int>> hintInk;  // view x ranges the hint's glyphs may ink
+    std::vector<juce::Rectangle<int>> hintReach;  // per glyph, the area a paint must reach to draw it
+    mutable juce::Font hintFontInUse;
+    mutable int32_t hintFontGeneration = -1;
     float cellW = 1.0f, cellH = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FieldView)

@@ -251,11 +251,16 @@ PlovisContent::PlovisContent (PlovisProcessor& p)
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
     addComponentListener (this);
     startTimer (16);
+
+    // The frames poll the processor's host reports, so that its own poll timer need not wake
+    // the message thread between them.
+    processor.setReportsPolledByEditor (true);
 }
 
 PlovisContent::~PlovisContent()
 {
     stopTimer();
+    processor.setReportsPolledByEditor (false);
     removeComponentListener (this);
     removeMouseListener (this);
 }
@@ -488,6 +493,8 @@ void PlovisContent::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void PlovisContent::timerCallback()
 {
+    processor.pollHostReports();
+
     if (infoSettings->isEnabled() != helpShown)
     {
         helpShown = infoSettings->isEnabled();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 namespace
 {
@@ -221,5 +222,37 @@ TEST (ContentInTheEditor, NotesLightTheFieldAndPrintWhileTheLoopRuns)
     EXPECT_GT (file.getSize(), 10000);
 
     editor.reset();
+}
+TEST (ContentInTheEditor, ReportsAskedForOffTheMessageThreadReachTheHostWhileTheEditorIsOpenAndAfterItCloses)
+{
+    ContentRig rig;
+    auto& processor = *rig.processor;
+    auto* timing = processor.apvts.getParameter ("robotTiming");
+    ASSERT_NE (timing, nullptr);
+
+    // As a host automating the timing from its audio thread: only a flag is set there.
+    const auto setTimingFromAnotherThread = [timing] (float plain)
+    {
+        std::thread ([timing, plain] { timing->setValueNotifyingHost (timing->convertTo0to1 (plain)); }).join();
+    };
+    const auto latencyAfterTheLoopRuns = [&processor] (int expected)
+    {
+        for (int turn = 0; turn < 50 && processor.getLatencySamples() != expected; ++turn)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return processor.getLatencySamples();
+    };
+
+    rig.content.reset();
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);  // the reports already asked for
+        setTimingFromAnotherThread (4.0f); // "Sing early"
+        EXPECT_EQ (latencyAfterTheLoopRuns (5760), 5760);
+    }
+
+    setTimingFromAnotherThread (0.0f);
+    EXPECT_EQ (latencyAfterTheLoopRuns (0), 0);
 }
 } // namespace
