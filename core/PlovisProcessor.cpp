@@ -225,12 +225,21 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         releaseLatchedNotes();
 
     // A song played from silence starts the engine's clock afresh, so that it renders the same
-    // however long the instance idled before (a session exported twice, say). A tail that can
-    // still be heard is left to ring.
-    if (transportStarted && engine.isIdle() && transportInfo.outputPeak.load() < quietPeak)
+    // however long the instance idled before (a session exported twice, say). A host that rolls
+    // a pre-roll before the song (its position still negative) varies its length, so the clock
+    // starts when the song does. A tail that can still be heard is left to ring.
+    if (transportStarted)
+        clockRestartPending = true;
+
+    if (clockRestartPending && playing && (! hasPosition || hostSeconds >= -1.0e-9))
     {
-        engine.restartClock();
-        runningSampleCount = 0;
+        clockRestartPending = false;
+
+        if (engine.isIdle() && transportInfo.outputPeak.load() < quietPeak)
+        {
+            engine.restartClock();
+            runningSampleCount = 0;
+        }
     }
 
     if (hasPosition)

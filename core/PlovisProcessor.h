@@ -201,6 +201,7 @@ private:
 
     bool outputMuted = false;
     bool hostWasPlaying = false;
+    bool clockRestartPending = false;   // the song started from silence, still in a pre-roll
     double expectedPpqAtBlockEnd = -1.0;
     double hostBpm = 120.0;
     std::atomic<double> lastHostBpm { 120.0 };   // hostBpm for other threads (the tail)

@@ -164,3 +164,56 @@ TEST_F (HostedPlugin, ASavedSessionRendersTheSameSamplesWhateverTheCallOrder)
         }
     }
 }
+
+TEST_F (HostedPlugin, ASongRendersTheSameWhateverPreRollTheHostRollsBeforeIt)
+{
+    // A host may roll its transport a little before the song's start (its position negative
+    // then), and by how much varies from one export to the next.
+    for (const char* programName : { "Docking Sequence", "Space Whale" })
+    {
+        SCOPED_TRACE (programName);
+        std::vector<float> reference;
+
+        for (const int preRoll : { 0, 768, 752, 100 })
+        {
+            SCOPED_TRACE (preRoll);
+            auto plugin = load (rate, blockSize);
+            ASSERT_NE (plugin, nullptr);
+            Transport transport;
+            plugin->setPlayHead (&transport);
+            plugin->prepareToPlay (rate, blockSize);
+            plugin->setCurrentProgram (quilloxtest::programNamed (*plugin, programName));
+            renderSilentBlocks (*plugin, 5, blockSize);
+            pump();
+
+            transport.playing = true;
+            juce::MidiBuffer noMidi;
+
+            for (int rolled = 0; rolled < preRoll;)
+            {
+                const int n = std::min (blockSize, preRoll - rolled);
+                juce::AudioBuffer<float> buffer (2, n);
+                transport.samples = rolled - preRoll;
+                plugin->processBlock (buffer, noMidi);
+                rolled += n;
+            }
+
+            const auto rendered = exportSong (*plugin, transport);
+            plugin->setPlayHead (nullptr);
+
+            if (reference.empty())
+            {
+                reference = rendered;
+                continue;
+            }
+
+            ASSERT_EQ (rendered.size(), reference.size());
+            size_t firstDifference = rendered.size();
+            for (size_t i = 0; i < rendered.size() && firstDifference == rendered.size(); ++i)
+                if (rendered[i] != reference[i])
+                    firstDifference = i;
+
+            EXPECT_EQ (firstDifference, rendered.size()) << "first differing sample of the song";
+        }
+    }
+}
