@@ -1,5 +1,6 @@
 #include "host/HostedPlugin.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -64,6 +65,13 @@ std::vector<float> exportSong (juce::AudioPluginInstance& plugin, Transport& tra
 
     transport.playing = false;
     return out;
+}
+
+/** The index of the first sample that differs, or the size when none does. */
+size_t firstDifferingSample (const std::vector<float>& a, const std::vector<float>& b)
+{
+    const auto [differing, unused] = std::mismatch (a.begin(), a.end(), b.begin(), b.end());
+    return (size_t) (differing - a.begin());
 }
 
 struct Steps
@@ -151,11 +159,7 @@ TEST_F (HostedPlugin, ASavedSessionRendersTheSameSamplesWhateverTheCallOrder)
                 }
 
                 ASSERT_EQ (rendered.size(), reference.size());
-                size_t firstDifference = rendered.size();
-                for (size_t i = 0; i < rendered.size() && firstDifference == rendered.size(); ++i)
-                    if (rendered[i] != reference[i])
-                        firstDifference = i;
-
+                const auto firstDifference = firstDifferingSample (rendered, reference);
                 EXPECT_EQ (firstDifference, rendered.size()) << "first differing sample (block, channel, sample): "
                                                              << firstDifference / (2 * blockSize) << ", "
                                                              << firstDifference / blockSize % 2 << ", "
@@ -208,12 +212,7 @@ TEST_F (HostedPlugin, ASongRendersTheSameWhateverPreRollTheHostRollsBeforeIt)
             }
 
             ASSERT_EQ (rendered.size(), reference.size());
-            size_t firstDifference = rendered.size();
-            for (size_t i = 0; i < rendered.size() && firstDifference == rendered.size(); ++i)
-                if (rendered[i] != reference[i])
-                    firstDifference = i;
-
-            EXPECT_EQ (firstDifference, rendered.size()) << "first differing sample of the song";
+            EXPECT_EQ (firstDifferingSample (rendered, reference), rendered.size()) << "first differing sample of the song";
         }
     }
 }
