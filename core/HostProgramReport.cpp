@@ -25,32 +25,23 @@ void HostProgramReport::listenerRemoved (juce::AudioProcessorListener* listener)
     }
 }
 
-void HostProgramReport::markChanged (int parameterIndex) noexcept
-{
-    if (parameterIndex >= 0 && parameterIndex < maxParameters)
-        marked.fetch_or ((uint64_t) 1 << parameterIndex);
-}
-
 void HostProgramReport::reannounce (juce::AudioProcessor& processor) noexcept
 {
     if (applied.exchange (false))
         blockRan = true;
 
-    auto pending = marked.exchange (0);
+    const auto pending = marked.exchange (0);
 
     if (pending == 0 || numListeners == 0)
         return;
 
     const auto& parameters = processor.getParameters();
 
-    for (int index = 0; pending != 0 && index < parameters.size(); ++index, pending >>= 1)
+    forEachIn (pending, parameters.size(), [&] (int index)
     {
-        if ((pending & 1) == 0)
-            continue;
-
         const float value = parameters.getUnchecked (index)->getValue();
 
         for (int i = 0; i < numListeners; ++i)
             listeners[(size_t) i]->audioProcessorParameterChanged (&processor, index, value);
-    }
+    });
 }

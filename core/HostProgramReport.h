@@ -32,11 +32,28 @@ public:
     void listenerAdded (juce::AudioProcessorListener* listener) noexcept;
     void listenerRemoved (juce::AudioProcessorListener* listener) noexcept;
 
-    /** The host's program changed this parameter (index in the processor's list). Any thread. */
-    void markChanged (int parameterIndex) noexcept;
+    /** The bit of a parameter (its index in the processor's list) in a mask of changes; 0 for
+        an index the mask cannot hold. */
+    static uint64_t bitOf (int parameterIndex) noexcept
+    {
+        return parameterIndex >= 0 && parameterIndex < maxParameters ? (uint64_t) 1 << parameterIndex : 0;
+    }
 
-    /** The host applied a program. */
-    void programApplied() noexcept { applied = true; }
+    /** Calls use (index) for each parameter whose bit is set in mask, below count. */
+    template <typename Use>
+    static void forEachIn (uint64_t mask, int count, Use&& use)
+    {
+        for (int index = 0; mask != 0 && index < count; ++index, mask >>= 1)
+            if ((mask & 1) != 0)
+                use (index);
+    }
+
+    /** The host applied a program, which changed the parameters in the mask. Any thread. */
+    void programApplied (uint64_t changed) noexcept
+    {
+        marked.fetch_or (changed);
+        applied = true;
+    }
 
     /** The listeners, copied; under the engine lock. */
     auto copyListeners() const noexcept { return listeners; }
@@ -49,7 +66,7 @@ public:
 
 private:
     static constexpr int maxListeners = 8;
-    static constexpr int maxParameters = 64;
+    static constexpr int maxParameters = 64;   // the bits of a mask
 
     std::array<juce::AudioProcessorListener*, maxListeners> listeners {};
     int numListeners = 0;

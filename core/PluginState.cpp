@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <utility>
 #include <string_view>
 
 // The processor's programs and its saved state: the host's program interface over the factory
@@ -71,12 +70,7 @@ void PlovisProcessor::loadProgram (int index, bool fromHost)
 
     if (fromHost)
     {
-        factoryBank.selectForHost (index, [this, &changed] (int parameterIndex)
-        {
-            hostProgramReport.markChanged (parameterIndex);
-            if (parameterIndex >= 0 && parameterIndex < 64)
-                changed |= (uint64_t) 1 << parameterIndex;
-        });
+        factoryBank.selectForHost (index, [&changed] (int parameterIndex) { changed |= HostProgramReport::bitOf (parameterIndex); });
     }
     else
     {
@@ -98,7 +92,7 @@ void PlovisProcessor::loadProgram (int index, bool fromHost)
     if (fromHost)
     {
         withVst3Controller ([this, changed] (void* controller) { HostProgramSync::giveControllerValues (controller, *this, changed); });
-        hostProgramReport.programApplied();
+        hostProgramReport.programApplied (changed);
     }
 }
 
@@ -175,6 +169,5 @@ void PlovisProcessor::setStateInformation (const void* data, int sizeInBytes)
     apvts.replaceState (tree);
     ++stateGeneration;
     applyTextToEngine (getText());
-
     stateChanged = true;
 }

@@ -80,7 +80,7 @@ void PlovisProcessor::timerCallback() { pollHostReports(); }
 
 void PlovisProcessor::pollHostReports()
 {
-    if (latencyCheckPending.load() || programChanged.load())
+    if (latencyCheckPending.load())
         triggerAsyncUpdate();
 
     if (hostProgramReport.mayAskHostToRead())

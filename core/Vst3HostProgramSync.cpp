@@ -1,5 +1,6 @@
 // Built into the VST3 plug-in only: it talks to the VST3 wrapper's edit controller and, through
 // it, to the host's component handler.
+#include "core/HostProgramReport.h"
 #include "core/HostProgramSync.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
@@ -30,13 +31,13 @@ void giveControllerValues (void* retained, juce::AudioProcessor& processor, uint
     const auto& parameters = processor.getParameters();
 
     // The wrapper lists the processor's parameters first, in the processor's order.
-    for (int index = 0; changed != 0 && index < parameters.size(); ++index, changed >>= 1)
+    HostProgramReport::forEachIn (changed, parameters.size(), [&] (int index)
     {
         Steinberg::Vst::ParameterInfo info {};
 
-        if ((changed & 1) != 0 && controller->getParameterInfo (index, info) == Steinberg::kResultOk)
+        if (controller->getParameterInfo (index, info) == Steinberg::kResultOk)
             controller->setParamNormalized (info.id, (Steinberg::Vst::ParamValue) parameters.getUnchecked (index)->getValue());
-    }
+    });
 }
 
 void askHostToReadValues (void* retained)
