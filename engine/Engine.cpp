@@ -21,8 +21,6 @@ void Engine::prepare (double newSampleRate)
 
     robot.reserveLists();
 
-    mutationRandom = 1;
-    timingRandom = 2;
     soundEngine.random = &mutationRandom;
     soundEngine.prepare (sampleRate);
 
@@ -42,8 +40,6 @@ void Engine::prepare (double newSampleRate)
     mutation.prepare();
     scrambleList.reserve (scrambleListCapacity);
 
-    soundEngine.reset();
-
     // No ripple outlives the old clock, but the editor still hears of each one's end, placed on
     // the new axis (its playhead restarts at 0 as well).
     const auto lead = speechLeadSamples();
@@ -52,13 +48,7 @@ void Engine::prepare (double newSampleRate)
         sendRippleEnd (ripple, lead);
 
     rippleList.clear();
-    resetVoices();
-    robot.clearForPrepare();
-
-    toneEcho.reset();
-    sampleClock = 0;
-    timeOffset = 0.0;
-    lastTempo = 0.0;
+    restartClock();
 
     // The equaliser's coefficients were designed for the old rate; its histories may stay.
     equaliser.prepare (sampleRate);

@@ -46,9 +46,9 @@ public:
     /** True when nothing reads, sounds or speaks: no ripple, sound, pad note or busy voice. */
     bool isIdle() const noexcept;
 
-    /** Starts the sample clock, the song time, the random streams and every effect afresh, as
-        prepare does but without allocating, so that what follows renders the same however long
-        the engine ran before. Only while idle. */
+    /** Starts the sample clock, the song time, the random streams and every effect afresh
+        without allocating (prepare ends with it), so that what follows renders the same however
+        long the engine ran before. It cuts whatever still sounds, so only while idle. */
     void restartClock() noexcept;
 
     /** Renders numSamples into left and right, overwriting them, and advances the sample clock. */
