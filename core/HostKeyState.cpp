@@ -1,13 +1,14 @@
 #include "core/HostKeyState.h"
+#include "core/MidiChannelBits.h"
 
 void HostKeyState::handle (const juce::MidiMessage& message) noexcept
 {
     const int channel = message.getChannel();
 
-    if (channel < 1 || channel > 16)
+    if (! MidiChannelBits::isChannel (channel))
         return;
 
-    const auto bit = (uint16_t) (1u << (channel - 1));
+    const auto bit = MidiChannelBits::bitOf (channel);
 
     if (message.isNoteOnOrOff())
     {

@@ -1,10 +1,8 @@
 #include "core/ScreenNoteQueue.h"
+#include "core/MidiChannelBits.h"
 
-namespace
-{
-    bool isChannel (int channel) noexcept { return channel >= 1 && channel <= 16; }
-    uint16_t bitOf (int channel) noexcept { return (uint16_t) (1u << (channel - 1)); }
-} // namespace
+using MidiChannelBits::bitOf;
+using MidiChannelBits::isChannel;
 
 ScreenNoteQueue::ScreenNoteQueue (juce::MidiKeyboardState& state, Clock clockToUse)
     : keyboardState (state), clock (clockToUse)
