@@ -83,6 +83,8 @@ juce::juce_wchar scrambledGlyph (int v)
     return (juce::juce_wchar) v;
 }
 
+constexpr float unseenGlow = 1.0e-30f;
+
 float parameterValue (PlovisProcessor& p, const char* id)
 {
     auto* value = p.apvts.getRawParameterValue (id);
@@ -241,10 +243,22 @@ uint8_t FieldView::shownLevel (int cell, juce::juce_wchar ch) const
 
 int FieldView::nextLevelChange (int row, int column) const
 {
-    // Most cells keep their level from one frame to the next; the row is compared as a block.
+    // Most cells keep their level from one frame to the next: eight are compared at once
+    // until a group differs.
     const auto* now = level.data() + (size_t) (row * field.columns);
     const auto* drawn = drawnLevel.data() + (size_t) (row * field.columns);
-    return (int) (std::mismatch (now + column, now + field.columns, drawn + column).first - now);
+    int c = column;
+
+    for (uint64_t a, b; c + 8 <= field.columns; c += 8)
+    {
+        std::memcpy (&a, now + c, sizeof (a));
+        std::memcpy (&b, drawn + c, sizeof (b));
+
+        if (a != b)
+            break;
+    }
+
+    return (int) (std::mismatch (now + c, now + field.columns, drawn + c).first - now);
 }
 
 bool FieldView::cellChanged (int cell) const
@@ -449,6 +463,7 @@ void FieldView::apply (const Plovis::ReadEvent& e)
             const auto i = (size_t) e.charIndex;
             glow[i] = std::max (glow[i], 0.35f);
             decaySeconds[i] = 0.25f;
+            glowing = true;
         }
     }
     else
@@ -503,6 +518,7 @@ void FieldView::applyRead (const Plovis::ReadEvent& e)
         const auto light = (float) (e.velocity * 0.25 + 0.75);
         glow[i] = std::max (glow[i], light);
         decaySeconds[i] = (float) std::max (e.soundLength * 0.5, 0.07);
+        glowing = true;
 
         if (e.holdSeconds > 0.0)
             holdUntil[i] = std::max (holdUntil[i], viewTime + e.holdSeconds);
@@ -541,10 +557,10 @@ void FieldView::applyRead (const Plovis::ReadEvent& e)
 }
 
 //==============================================================================
-void FieldView::updateLevels (double dt, double loudness)
+template <typename UseLight>
+void FieldView::forEachRainCell (UseLight&& use) const
 {
     const int columns = field.columns, rows = field.rows;
-    ambient.assign ((size_t) field.cellCount, 0.0f);
 
     for (int c = 0; c < columns; ++c)
     {
@@ -559,9 +575,28 @@ void FieldView::updateLevels (double dt, double loudness)
         {
             const double k = pos - drop.trail - r;
             if (k >= 0.0 && k < drop.trail)
-                ambient[(size_t) (r * columns + c)] += (float) ((1.0 - k / drop.trail) * 0.09);
+                use ((size_t) (r * columns + c), (float) ((1.0 - k / drop.trail) * 0.09));
         }
     }
+}
+
+void FieldView::updateLevels (double dt, double loudness)
+{
+    static const auto darkLevel = levelForLight (0.0);
+    const bool surfaceLights = surface.isActive() || surface.hasSources();
+
+    // While nothing plays only the rain lights the field, one drop to a cell: every other
+    // cell is dark, as the full pass below would find.
+    if (! glowing && halos.empty() && ! surfaceLights)
+    {
+        std::fill (level.begin(), level.end(), darkLevel);
+        forEachRainCell ([this] (size_t cell, float light) { level[cell] = levelForLight (light); });
+        return;
+    }
+
+    const int columns = field.columns, rows = field.rows;
+    ambient.assign ((size_t) field.cellCount, 0.0f);
+    forEachRainCell ([this] (size_t cell, float light) { ambient[cell] += light; });
 
     // A halo only reaches the cells near its ring, so each looks at its own columns only.
     for (const auto& [id, h] : halos)
@@ -591,7 +626,7 @@ void FieldView::updateLevels (double dt, double loudness)
         }
     }
 
-    if (surface.isActive() || surface.hasSources())
+    if (surfaceLights)
         for (int r = 0; r < rows; ++r)
         {
             const double bottomDim = std::min ((rows - r - 1 + 0.6) / 3.0, 1.0);
@@ -604,7 +639,7 @@ void FieldView::updateLevels (double dt, double loudness)
             }
         }
 
-    static const auto darkLevel = levelForLight (0.0);
+    glowing = false;
 
     for (size_t i = 0; i < (size_t) field.cellCount; ++i)
     {
@@ -618,8 +653,18 @@ void FieldView::updateLevels (double dt, double loudness)
         const double f = glow[i] + ambient[i];
 
         if (viewTime >= holdUntil[i] && glow[i] != 0.0f)
+        {
             glow[i] *= (float) std::exp (-dt / decaySeconds[i]);
 
+            // A glow this faint changes no level: any other light of the cell is so much
+            // larger that the sum is that light, and alone it is far below the first level.
+            // Left to decay it would sink into denormal floats, slow to multiply, and stay
+            // above 0 for good.
+            if (glow[i] < unseenGlow)
+                glow[i] = 0.0f;
+        }
+
+        glowing = glowing || glow[i] != 0.0f;
         level[i] = levelForLight (f);
     }
 }
@@ -885,15 +930,42 @@ void FieldView::drawIdleHint (juce::Graphics& g)
             else
                 hintInk.push_back (pixels);
         }
+
+        hintGroupReach.clear();
+
+        for (size_t i = 0; i < hintReach.size(); i += hintGroupSize)
+        {
+            auto reach = hintReach[i];
+            for (size_t j = i + 1; j < std::min (i + hintGroupSize, hintReach.size()); ++j)
+                reach = reach.getUnion (hintReach[j]);
+            hintGroupReach.push_back (reach);
+        }
     }
 
+    // A group of glyphs that the repainted areas miss needs no look at its glyphs: the
+    // areas' test costs more than anything else here.
     juce::GlyphArrangement reached;
     const auto clipBounds = g.getClipBounds();
+    const auto reaches = [&] (const juce::Rectangle<int>& r) { return r.intersects (clipBounds) && g.clipRegionIntersects (r); };
 
-    for (int i = 0; i < hintGlyphs.getNumGlyphs(); ++i)
-        if (const auto& reach = hintReach[(size_t) i]; reach.intersects (clipBounds) && g.clipRegionIntersects (reach))
-            reached.addGlyph (hintGlyphs.getGlyph (i));
+    juce::Rectangle<int> reachedArea;
 
+    for (size_t group = 0; group < hintGroupReach.size(); ++group)
+        if (reaches (hintGroupReach[group]))
+            for (size_t i = group * hintGroupSize; i < std::min ((group + 1) * hintGroupSize, hintReach.size()); ++i)
+                if (reaches (hintReach[i]))
+                {
+                    reached.addGlyph (hintGlyphs.getGlyph ((int) i));
+                    reachedArea = reachedArea.isEmpty() ? hintReach[i] : reachedArea.getUnion (hintReach[i]);
+                }
+
+    if (reached.getNumGlyphs() == 0)
+        return;
+
+    // Each glyph is clipped to the repainted areas; narrowed to where the reached glyphs
+    // lie, those are a few rectangles instead of the rain's many.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (reachedArea);
     g.setColour (Palette::dimText);
     g.setFont (font);
     reached.draw (g);

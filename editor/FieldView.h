@@ -95,6 +95,9 @@ private:
     void writeMutation (const Plovis::ReadEvent& e);
     void endWord();
     void updateLevels (double dt, double loudness);
+    /** Calls use (cell, light) for every cell that a drop of the rain lights now. */
+    template <typename UseLight>
+    void forEachRainCell (UseLight&& use) const;
 
     /** Repaints the cells whose drawn level the next paint changes, or the whole view
         when the frame image is redrawn or the idle hint comes or goes. */
@@ -131,6 +134,7 @@ private:
     juce::String shownText;
 
     std::vector<float> glow, decaySeconds, ambient;
+    bool glowing = false;  // some cell's glow may be above 0
     std::vector<double> holdUntil;
     std::vector<uint8_t> level, drawnLevel;
 
@@ -163,6 +167,8 @@ private:
     juce::Font hintFont;
     std::vector<juce::Range<int>> hintInk;  // view x ranges the hint's glyphs may ink
     std::vector<juce::Rectangle<int>> hintReach;  // per glyph, the area a paint must reach to draw it
+    static constexpr size_t hintGroupSize = 8;
+    std::vector<juce::Rectangle<int>> hintGroupReach;  // per group of that many glyphs, in order
     mutable juce::Font hintFontInUse;
     mutable int32_t hintFontGeneration = -1;
     float cellW = 1.0f, cellH = 1.0f;

@@ -312,6 +312,26 @@ TEST (FieldViewShow, IdleHintShowsAtFirstGoesWithAReadAndReturnsWhenAllIsQuiet)
     EXPECT_GT (view.getViewTime(), 6.0);
 }
 
+// A read's light fades to nothing at all, not to a denormal float that the frames would
+// keep multiplying for good: at 60 frames a second the decay keeps halving less than once
+// a frame, so the smallest float would round back to itself.
+TEST (FieldViewShow, AFadedReadLeavesNoLightBehind)
+{
+    ContentRig rig;
+    auto& view = rig.content->fieldView;
+
+    rig.renderBlock();
+    rig.inject (ContentRig::read (rig.blockStart(), 60, 4));
+    rig.content->refreshControls (1.0 / 60.0);
+    ASSERT_GT (view.getGlow (4), 0.5f);
+
+    for (int frame = 0; frame < 60 * 30; ++frame)
+        rig.content->refreshControls (1.0 / 60.0);
+
+    EXPECT_EQ (view.getGlow (4), 0.0f);
+    EXPECT_TRUE (view.showsIdleHint());
+}
+
 TEST (FieldViewShow, RainDrawsFromItsOwnGenerator)
 {
     ContentRig rig;
