@@ -4,8 +4,9 @@
 // the process's CPU time over the wall time (cpu_percent), the content's own smoothed cost
 // of a frame (refresh and paint, frame_cost_ms) and the share of the window repainted per
 // frame, at 100 %, 125 % and 200 %, and the same window without the content's refresh for
-// comparison; then one frame's own work without the message loop, and the floor of the
-// message loop waking for do-nothing timers of the editor's periods.
+// comparison; then one frame's own work without the message loop, warm and after a rest of
+// a frame period, and the floor of the message loop waking for do-nothing timers of the
+// editor's periods.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
 #include "EditorBenchMain.h"
@@ -13,7 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace juce
 {
@@ -104,6 +107,50 @@ void idleFrame (benchmark::State& state)
     }
 }
 BENCHMARK (idleFrame)->Arg (100)->Arg (125)->Arg (200)->Iterations (600)->Unit (benchmark::kMicrosecond);
+
+double threadCpuMicroseconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1.0e6 + (double) t.tv_nsec * 1.0e-3;
+}
+
+// The same frame after the thread has rested for a frame period, as it does between two
+// ticks of the message loop: what a frame costs once the caches have gone cold, which is
+// what the idle editor pays sixty times a second. Prints the refresh's and the paint's
+// thread CPU time per frame.
+void idleFrameAfterRest (benchmark::State& state)
+{
+    PlovisEditor editor (*benchProcessor);
+    editor.setScale ((double) state.range (0) / 100.0);
+    editor.content.stopTimer();
+
+    testsupport::ImageWindow window (editor);
+
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        editor.content.refreshControls (1.0 / 60.0);
+        window.paintDirtyAreas();
+    }
+
+    double refreshMicroseconds = 0.0, paintMicroseconds = 0.0;
+
+    for (auto _ : state)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (16));
+        const double start = threadCpuMicroseconds();
+        editor.content.refreshControls (1.0 / 60.0);
+        const double refreshed = threadCpuMicroseconds();
+        window.paintDirtyAreas();
+        refreshMicroseconds += refreshed - start;
+        paintMicroseconds += threadCpuMicroseconds() - refreshed;
+    }
+
+    const auto frames = (double) state.iterations();
+    state.counters["refresh_us"] = refreshMicroseconds / frames;
+    state.counters["paint_us"] = paintMicroseconds / frames;
+}
+BENCHMARK (idleFrameAfterRest)->Arg (100)->Arg (200)->Iterations (200)->Unit (benchmark::kMillisecond);
 
 // The floor under all of it: the message loop waking for timers that do nothing, with the
 // periods of the editor's timer sources added one by one (the vertical blank, the content's
