@@ -3,10 +3,10 @@
 // native window does, with the message loop running its timers for a few seconds. Prints
 // the process's CPU time over the wall time (cpu_percent), the content's own smoothed cost
 // of a frame (refresh and paint, frame_cost_ms) and the share of the window repainted per
-// frame, at 100 %, 125 % and 200 %, and the same window without the content's refresh for
-// comparison; then one frame's own work without the message loop, warm and after a rest of
-// a frame period, and the floor of the message loop waking for do-nothing timers of the
-// editor's periods.
+// frame, at 100 %, 125 % and 200 %; for comparison the same window without the content's
+// refresh, and with only one cell repainted per frame; then one frame's own work without
+// the message loop, warm and after a rest of a frame period, and the floor of the message
+// loop waking for do-nothing timers of the editor's periods.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
 #include "EditorBenchMain.h"
@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <thread>
 
 namespace juce
@@ -44,16 +45,36 @@ double processCpuSeconds()
     return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
 }
 
-void measureIdle (benchmark::State& state, bool refreshing)
+enum class Frames
+{
+    refreshing,     // the content's own refresh
+    none,           // the content's refresh stopped
+    oneCellMarked,  // in its place, a timer of its period that marks one cell of the field dirty
+};
+
+struct CallbackTimer : juce::Timer
+{
+    std::function<void()> callback;
+    void timerCallback() override { callback(); }
+};
+
+void measureIdle (benchmark::State& state, Frames frames)
 {
     PlovisEditor editor (*benchProcessor);
     editor.setScale ((double) state.range (0) / 100.0);
 
     testsupport::ImageWindow window (editor);
     window.startVBlank();
+    CallbackTimer marker;
 
-    if (! refreshing)
+    if (frames != Frames::refreshing)
         editor.content.stopTimer();
+
+    if (frames == Frames::oneCellMarked)
+    {
+        marker.callback = [&editor] { editor.content.fieldView.repaint (20, 20, 9, 18); };
+        marker.startTimer (16);  // with the vertical blank, as the content's timer starts
+    }
 
     // The first frames paint everything, warm the glyph caches and let the opening settle.
     runMessageLoopFor (1000.0);
@@ -67,22 +88,27 @@ void measureIdle (benchmark::State& state, bool refreshing)
         runMessageLoopFor (100.0);
 
     const double wallSeconds = (juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0;
-    const double frames = (double) std::max<int64_t> (window.getPaintCount() - paints0, 1);
+    const double paints = (double) std::max<int64_t> (window.getPaintCount() - paints0, 1);
     const double windowPixels = (double) window.getWidth() * window.getHeight();
 
     state.counters["period_ms"] = editor.content.getTimerInterval();
     state.counters["frame_cost_ms"] = editor.content.getAverageCostMs();  // refresh and paint, smoothed
     state.counters["cpu_percent"] = (processCpuSeconds() - cpu0) / wallSeconds * 100.0;
     state.counters["paints_per_s"] = (double) (window.getPaintCount() - paints0) / wallSeconds;
-    state.counters["repainted_percent"] = (double) (window.getPaintedPixels() - pixels0) / frames / windowPixels * 100.0;
+    state.counters["repainted_percent"] = (double) (window.getPaintedPixels() - pixels0) / paints / windowPixels * 100.0;
 }
-void idleEditor (benchmark::State& state) { measureIdle (state, true); }
+void idleEditor (benchmark::State& state) { measureIdle (state, Frames::refreshing); }
 BENCHMARK (idleEditor)->Arg (100)->Arg (125)->Arg (200)->Iterations (30)->Unit (benchmark::kMillisecond);
 
 // The same window with the content's refresh stopped: what the framework's timers, the
 // window's vertical blank and the message loop cost by themselves.
-void idleWindowWithoutRefresh (benchmark::State& state) { measureIdle (state, false); }
+void idleWindowWithoutRefresh (benchmark::State& state) { measureIdle (state, Frames::none); }
 BENCHMARK (idleWindowWithoutRefresh)->Arg (100)->Iterations (30)->Unit (benchmark::kMillisecond);
+
+// And with one cell of the field marked dirty at every frame instead: what the smallest
+// repaint a frame can ask for costs on top.
+void idleWindowRepaintingOneCell (benchmark::State& state) { measureIdle (state, Frames::oneCellMarked); }
+BENCHMARK (idleWindowRepaintingOneCell)->Arg (100)->Iterations (30)->Unit (benchmark::kMillisecond);
 
 // One idle frame's own work, without the message loop: the refresh at 60 frames a second
 // and the window's repaint of what it marked dirty, over the same 10 s of rain each run.
@@ -154,8 +180,9 @@ BENCHMARK (idleFrameAfterRest)->Arg (100)->Arg (200)->Iterations (200)->Unit (be
 
 // The floor under all of it: the message loop waking for timers that do nothing, with the
 // periods of the editor's timer sources added one by one (the vertical blank, the content's
-// refresh, the processor's report poll, the help strip, the preset pill, the help switch's
-// file watch); 0 sources is an empty window with its vertical blank running.
+// refresh, the help strip, the preset pill, the help switch's file watch; the processor's
+// report poll rests while an editor is open); 0 sources is an empty window with its
+// vertical blank running, 5 the whole open editor's timers with nothing to do.
 struct IdleTimer : juce::Timer
 {
     void timerCallback() override {}
@@ -163,7 +190,7 @@ struct IdleTimer : juce::Timer
 
 void timerFloor (benchmark::State& state)
 {
-    static constexpr int periods[] { 16, 16, 20, 66, 200, 1000 };
+    static constexpr int periods[] { 16, 16, 66, 200, 1000 };
     const auto sources = (size_t) state.range (0);
 
     // The processor's own report poll rests, as it does under an open editor.
@@ -196,7 +223,7 @@ void timerFloor (benchmark::State& state)
     state.counters["cpu_percent"] = (processCpuSeconds() - cpu0) / ((juce::Time::getMillisecondCounterHiRes() - wall0) / 1000.0) * 100.0;
     benchProcessor->setReportsPolledByEditor (false);
 }
-BENCHMARK (timerFloor)->DenseRange (0, 6)->Iterations (20)->Unit (benchmark::kMillisecond);
+BENCHMARK (timerFloor)->DenseRange (0, 5)->Iterations (20)->Unit (benchmark::kMillisecond);
 } // namespace
 
 int main (int argc, char** argv)
