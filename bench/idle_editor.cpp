@@ -110,27 +110,35 @@ BENCHMARK (idleWindowWithoutRefresh)->Arg (100)->Iterations (30)->Unit (benchmar
 void idleWindowRepaintingOneCell (benchmark::State& state) { measureIdle (state, Frames::oneCellMarked); }
 BENCHMARK (idleWindowRepaintingOneCell)->Arg (100)->Iterations (30)->Unit (benchmark::kMillisecond);
 
+// The editor in a window with its frames driven from here, the first second of them run.
+struct FramesByHand
+{
+    explicit FramesByHand (double scale)
+    {
+        editor.setScale (scale);
+        editor.content.stopTimer();
+        window = std::make_unique<testsupport::ImageWindow> (editor);  // at the editor's scaled size
+
+        for (int i = 0; i < 60; ++i)
+            frame();
+    }
+
+    void refresh() { editor.content.refreshControls (1.0 / 60.0); }
+    void paint() { window->paintDirtyAreas(); }
+    void frame() { refresh(); paint(); }
+
+    PlovisEditor editor { *benchProcessor };
+    std::unique_ptr<testsupport::ImageWindow> window;
+};
+
 // One idle frame's own work, without the message loop: the refresh at 60 frames a second
 // and the window's repaint of what it marked dirty, over the same 10 s of rain each run.
 void idleFrame (benchmark::State& state)
 {
-    PlovisEditor editor (*benchProcessor);
-    editor.setScale ((double) state.range (0) / 100.0);
-    editor.content.stopTimer();
-
-    testsupport::ImageWindow window (editor);
-
-    for (int frame = 0; frame < 60; ++frame)
-    {
-        editor.content.refreshControls (1.0 / 60.0);
-        window.paintDirtyAreas();
-    }
+    FramesByHand rig ((double) state.range (0) / 100.0);
 
     for (auto _ : state)
-    {
-        editor.content.refreshControls (1.0 / 60.0);
-        window.paintDirtyAreas();
-    }
+        rig.frame();
 }
 BENCHMARK (idleFrame)->Arg (100)->Arg (125)->Arg (200)->Iterations (600)->Unit (benchmark::kMicrosecond);
 
@@ -147,27 +155,16 @@ double threadCpuMicroseconds()
 // thread CPU time per frame.
 void idleFrameAfterRest (benchmark::State& state)
 {
-    PlovisEditor editor (*benchProcessor);
-    editor.setScale ((double) state.range (0) / 100.0);
-    editor.content.stopTimer();
-
-    testsupport::ImageWindow window (editor);
-
-    for (int frame = 0; frame < 60; ++frame)
-    {
-        editor.content.refreshControls (1.0 / 60.0);
-        window.paintDirtyAreas();
-    }
-
+    FramesByHand rig ((double) state.range (0) / 100.0);
     double refreshMicroseconds = 0.0, paintMicroseconds = 0.0;
 
     for (auto _ : state)
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (16));
         const double start = threadCpuMicroseconds();
-        editor.content.refreshControls (1.0 / 60.0);
+        rig.refresh();
         const double refreshed = threadCpuMicroseconds();
-        window.paintDirtyAreas();
+        rig.paint();
         refreshMicroseconds += refreshed - start;
         paintMicroseconds += threadCpuMicroseconds() - refreshed;
     }
