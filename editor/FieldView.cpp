@@ -85,22 +85,6 @@ juce::juce_wchar scrambledGlyph (int v)
 
 constexpr float unseenGlow = 1.0e-30f;
 
-// A pixel with the overlay blended over it, as PixelRGB::blend gives it, in one step
-// from the pixel's own value.
-inline juce::PixelRGB overlaid (juce::PixelRGB under, juce::PixelARGB over) noexcept
-{
-    const juce::uint32 keep = 0x100u - over.getAlpha();
-    const auto channel = [keep] (juce::uint8 below, juce::uint8 above)
-    {
-        return (juce::uint8) std::min (above + ((below * keep) >> 8), 255u);
-    };
-
-    juce::PixelRGB result;
-    result.setARGB (255, channel (under.getRed(), over.getRed()), channel (under.getGreen(), over.getGreen()),
-                    channel (under.getBlue(), over.getBlue()));
-    return result;
-}
-
 float parameterValue (PlovisProcessor& p, const char* id)
 {
     auto* value = p.apvts.getRawParameterValue (id);
@@ -860,11 +844,11 @@ void FieldView::redrawChangedCells()
             for (int y = y0; y < std::min (y1, y0 + glyph.height); ++y)
             {
                 auto* out = reinterpret_cast<juce::PixelRGB*> (frame.getPixelPointer (x0, y));
-                const auto* lit = reinterpret_cast<const juce::PixelRGB*> (glyph.getPixelPointer (0, y - y0));
                 const auto* over = reinterpret_cast<const juce::PixelARGB*> (screen.getPixelPointer (x0, y));
+                std::memcpy (out, glyph.getPixelPointer (0, y - y0), (size_t) w * 3);
 
                 for (int x = 0; x < w; ++x)
-                    out[x] = overlaid (lit[x], over[x]);
+                    out[x].blend (over[x]);
             }
         }
     }
