@@ -52,10 +52,15 @@ enum class Frames
     oneCellMarked,  // in its place, a timer of its period that marks one cell of the field dirty
 };
 
+// A timer that calls its callback, or does nothing without one.
 struct CallbackTimer : juce::Timer
 {
     std::function<void()> callback;
-    void timerCallback() override { callback(); }
+    void timerCallback() override
+    {
+        if (callback)
+            callback();
+    }
 };
 
 void measureIdle (benchmark::State& state, Frames frames)
@@ -180,11 +185,6 @@ BENCHMARK (idleFrameAfterRest)->Arg (100)->Arg (200)->Iterations (200)->Unit (be
 // refresh, the help strip, the preset pill, the help switch's file watch; the processor's
 // report poll rests while an editor is open); 0 sources is an empty window with its
 // vertical blank running, 5 the whole open editor's timers with nothing to do.
-struct IdleTimer : juce::Timer
-{
-    void timerCallback() override {}
-};
-
 void timerFloor (benchmark::State& state)
 {
     static constexpr int periods[] { 16, 16, 66, 200, 1000 };
@@ -193,9 +193,9 @@ void timerFloor (benchmark::State& state)
     // The processor's own report poll rests, as it does under an open editor.
     benchProcessor->setReportsPolledByEditor (true);
 
-    std::vector<std::unique_ptr<IdleTimer>> timers;
+    std::vector<std::unique_ptr<CallbackTimer>> timers;
     for (size_t i = 0; i < sources; ++i)
-        timers.push_back (std::make_unique<IdleTimer>());
+        timers.push_back (std::make_unique<CallbackTimer>());
 
     juce::Component empty;
     empty.setSize (1280, 900);
