@@ -27,6 +27,8 @@ void HostProgramReport::listenerRemoved (juce::AudioProcessorListener* listener)
 
 void HostProgramReport::reannounce (juce::AudioProcessor& processor) noexcept
 {
+    blocksDue.store (true, std::memory_order_relaxed);
+
     if (applied.exchange (false))
         blockRan = true;
 

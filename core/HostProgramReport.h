@@ -19,7 +19,8 @@
     once, from the wrapper's thread, a host loading a session would read while it is still
     restoring values on its own thread, and keep a mix of old and new ones (so one saved session
     rendered differently from one load to the next). So the host is asked only after that first
-    block, once it has applied what it had (mayAskHostToRead, on the message thread).
+    block, once it has applied what it had (mayAskHostToRead, on the message thread); a host that
+    gives no blocks is asked at the message thread's next poll, never inside its own call.
 
     The listeners are the processor's, mirrored here so that the block can reach them without
     the framework's listener locks; the caller guards add, remove and reannounce with its engine
@@ -58,11 +59,24 @@ public:
     /** The listeners, copied; under the engine lock. */
     auto copyListeners() const noexcept { return listeners; }
 
-    /** Audio thread, under the engine lock: reports every marked parameter's current value. */
+    /** Audio thread, under the engine lock, every block: reports every marked parameter's
+        current value. */
     void reannounce (juce::AudioProcessor& processor) noexcept;
 
-    /** True once after the first block that followed a host's program. Message thread. */
-    bool mayAskHostToRead() noexcept { return blockRan.exchange (false); }
+    /** Whether the host gives the processor blocks: from its prepare, and from any block, until
+        it releases the processor or stops its processing. Any thread. */
+    void setBlocksDue (bool due) noexcept { blocksDue = due; }
+
+    /** True once for a host's program: after the first block that followed it, or, while no
+        block is due, at the first poll after it. Message thread. */
+    bool mayAskHostToRead() noexcept
+    {
+        if (blockRan.exchange (false))
+            return true;
+
+        // A host that gives no blocks (not yet prepared, or idle) would otherwise never be asked.
+        return ! blocksDue.load() && applied.exchange (false);
+    }
 
 private:
     static constexpr int maxListeners = 8;
@@ -71,5 +85,5 @@ private:
     std::array<juce::AudioProcessorListener*, maxListeners> listeners {};
     int numListeners = 0;
     std::atomic<uint64_t> marked { 0 };
-    std::atomic<bool> applied { false }, blockRan { false };
+    std::atomic<bool> applied { false }, blockRan { false }, blocksDue { false };
 };

@@ -49,6 +49,7 @@ PlovisProcessor::PlovisProcessor()
         switchParams[i] = dynamic_cast<qev::SnappedBool*> (apvts.getParameter (switchParamIds[i]));
 
     engine.prepare (defaultSampleRate);
+    preparedRate = defaultSampleRate;
     Plovis::loadPronouncingDictionaryOnce();
     applyTextToEngine (getText());
     triggerAsyncUpdate();
@@ -57,7 +58,9 @@ PlovisProcessor::PlovisProcessor()
 
 PlovisProcessor::~PlovisProcessor()
 {
-    // A host may destroy us off the message thread; no report may run on members being destroyed.
+    // A host may destroy us off the message thread: no report or timer of the message thread
+    // may run on what is being destroyed, from here until the last member has gone.
+    messageThreadHold.holdUntilDestroyed();
     stopTimer();
     cancelPendingUpdate();
     apvts.removeParameterListener ("robotTiming", this);
@@ -81,6 +84,7 @@ void PlovisProcessor::prepareToPlay (double sampleRate, int)
         const juce::SpinLock::ScopedLockType lock (engineLock);
 
         engine.prepare (sampleRate);
+        preparedRate = engine.getSampleRate();
         runningSampleCount = 0;
         sustainDown = false;
         releasePending.fill (false);
@@ -93,11 +97,23 @@ void PlovisProcessor::prepareToPlay (double sampleRate, int)
         }
     }
 
+    hostProgramReport.setBlocksDue (true);
+
     // Outside the lock: a host may re-enter prepareToPlay from inside the latency report.
-    setLatencySamples (computeLatencySamples());
+    reportLatency();
 }
 
-void PlovisProcessor::releaseResources() {}
+void PlovisProcessor::releaseResources()
+{
+    hostProgramReport.setBlocksDue (false);
+}
+
+void PlovisProcessor::reset()
+{
+    // A host stops processing here (a VST3 host does so with an idle plug-in); blocks come again
+    // after a prepare or with the next block.
+    hostProgramReport.setBlocksDue (false);
+}
 
 double PlovisProcessor::getTailLengthSeconds() const
 {

@@ -3,6 +3,8 @@
 #include "core/FactoryBank.h"
 #include "core/HostKeyState.h"
 #include "core/HostProgramReport.h"
+#include "core/LatencyReport.h"
+#include "core/MessageThreadHold.h"
 #include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
@@ -29,6 +31,9 @@ class PlovisProcessor : public juce::AudioProcessor,
                         private juce::Timer,
                         private juce::AudioProcessorValueTreeState::Listener
 {
+    // First, so that it is let go last: a host may destroy the processor off the message thread.
+    MessageThreadHold messageThreadHold;
+
 public:
     PlovisProcessor();
     ~PlovisProcessor() override;
@@ -36,6 +41,7 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override;
@@ -79,7 +85,7 @@ public:
     /** True when the robot's words need the as-typed reading order. Safe on any thread. */
     bool robotNeedsTypedOrder() const;
 
-    /** Latency in samples for the current robot timing at the engine's rate. */
+    /** Latency in samples for the current robot timing at the rate last prepared. Any thread. */
     int computeLatencySamples() const;
 
     //==============================================================================
@@ -144,6 +150,8 @@ private:
     void loadProgram (int index, bool fromHost);
     void withVst3Controller (const std::function<void (void*)>& use);
     void applyTextToEngine (const juce::String& text);
+    /** Hands the host the latency of the current rate and timing; the one place that does. */
+    void reportLatency();
     void keepOnlyFiniteParameterValues (juce::ValueTree& stateTree) const;
 
     // Note input, audio thread, under engineLock.
@@ -169,6 +177,10 @@ private:
 
     Plovis::Engine engine;
     juce::SpinLock engineLock;
+
+    // The engine's rate, copied for the threads that read it without the engine lock.
+    std::atomic<double> preparedRate { 0.0 };
+    LatencyReport latencyReport;
 
 public:
     /** Order of rawParams; choice and integer values are read as the nearest integer. */

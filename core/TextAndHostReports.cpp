@@ -61,7 +61,12 @@ int PlovisProcessor::computeLatencySamples() const
     if (rawIndex (pRobotTiming) != Plovis::robotTimingSingEarly)
         return 0;
 
-    return (int) std::llround (std::max (engine.getSampleRate(), 1.0) * 0.12);
+    return (int) std::llround (std::max (preparedRate.load(), 1.0) * 0.12);
+}
+
+void PlovisProcessor::reportLatency()
+{
+    latencyReport.report ([this] { setLatencySamples (computeLatencySamples()); });
 }
 
 void PlovisProcessor::parameterChanged (const juce::String&, float)
@@ -90,7 +95,7 @@ void PlovisProcessor::pollHostReports()
 void PlovisProcessor::handleAsyncUpdate()
 {
     if (latencyCheckPending.exchange (false))
-        setLatencySamples (computeLatencySamples());
+        reportLatency();
 
     updateHostDisplay (ChangeDetails {}
                            .withProgramChanged (programChanged.exchange (false))

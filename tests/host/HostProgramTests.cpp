@@ -2,6 +2,9 @@
 
 #include "core/PlovisProcessor.h"
 
+#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
+#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+
 using quilloxtest::HostedPlugin;
 using quilloxtest::parameterNamed;
 using quilloxtest::pluginValueOf;
@@ -166,4 +169,64 @@ TEST_F (HostedPlugin, AHostProgramAsksTheHostToReadItsValuesOnlyOnceABlockHasRun
     }
 
     plugin->removeListener (&requests);
+}
+
+namespace
+{
+/** Stops the plug-in's processing as a VST3 host does with an idle plug-in, leaving it active. */
+void stopProcessing (juce::AudioPluginInstance& plugin)
+{
+    auto* component = static_cast<Steinberg::Vst::IComponent*> (plugin.getPlatformSpecificData());
+    ASSERT_NE (component, nullptr);
+
+    Steinberg::Vst::IAudioProcessor* processing = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &processing), Steinberg::kResultOk);
+    processing->setProcessing (false);
+    processing->release();
+}
+} // namespace
+
+TEST_F (HostedPlugin, AHostProgramAppliedWhileNoBlockIsDueReachesTheHostsView)
+{
+    enum class Before { nothing, prepareAndRelease, stopProcessing };
+
+    for (const auto before : { Before::nothing, Before::prepareAndRelease, Before::stopProcessing })
+    {
+        SCOPED_TRACE ((int) before);
+        auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+
+        if (before != Before::nothing)
+        {
+            plugin->prepareToPlay (48000.0, 512);
+            renderSilentBlocks (*plugin, 2);
+
+            if (before == Before::prepareAndRelease)
+                plugin->releaseResources();
+            else
+                stopProcessing (*plugin);
+        }
+
+        quilloxtest::pumpMessages();
+
+        RestartRequests requests;
+        plugin->addListener (&requests);
+        plugin->setCurrentProgram (5); // "Docking Sequence": Reverb 30, Reverb Size 65
+        EXPECT_EQ (requests.count, 0) << "never inside the host's own call";
+
+        quilloxtest::pumpMessages();
+
+        EXPECT_EQ (requests.count, 1) << "asked within a turn of the host's loop";
+        EXPECT_FLOAT_EQ (parameterNamed (*plugin, "Reverb")->getValue(), 0.30f);
+        EXPECT_NEAR (parameterNamed (*plugin, "Reverb Size")->getValue(), 0.65f, 1.0e-6f);
+        expectHostShowsPluginValues (*plugin);
+
+        // Blocks that come afterwards ask nothing more.
+        plugin->prepareToPlay (48000.0, 512);
+        settle (*plugin);
+        EXPECT_EQ (requests.count, 1);
+        expectHostShowsPluginValues (*plugin);
+
+        plugin->removeListener (&requests);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -123,7 +124,14 @@ TEST (CmuDictionaryLoading, ProcessorsParseOncePerProcess)
     ASSERT_GT (d.size(), 120000u);
     const auto* riverBefore = d.find ("river")->data();
 
-    std::thread other ([] { PlovisProcessor second; });
+    // The message thread keeps its loop turning meanwhile, as a host's does: a processor that
+    // goes on another thread waits until the message thread is between callbacks.
+    std::atomic<bool> done { false };
+    std::thread other ([&done] { { PlovisProcessor second; } done = true; });
+
+    while (! done.load())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
     other.join();
 
     EXPECT_EQ (d.find ("river")->data(), riverBefore);
