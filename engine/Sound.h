@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace Plovis
 {
@@ -21,7 +22,8 @@ namespace SoundKind
 struct VoiceBuffer
 {
     static constexpr int maxPartials = 12;
-    static constexpr int stringLength = 4096;
+    /** Samples of the string line beyond its longest loop: the tuning allpass's second tap, and room. */
+    static constexpr int stringHeadroom = 4;
 
     int32_t partialCount = 0;
     std::array<double, maxPartials> real {}, imaginary {}, rotationCos {}, rotationSin {};
@@ -29,7 +31,8 @@ struct VoiceBuffer
 
     double burstAmplitude = 0, burstLowPass = 0, burstDecay = 0, burstState1 = 0, burstState2 = 0;
 
-    std::array<float, stringLength> stringLine {};
+    // Sized by the sound engine's prepare to hold one period of the lowest string at the rate.
+    std::vector<float> stringLine;
     int32_t writeIndex = 0;
     int32_t excitationCount = 0;
     double stringDelay = 0, loopGain = 0, loopSmoothing = 0.5, loopState = 0, excitationLowPass = 0;

@@ -37,6 +37,17 @@ namespace
     {
         return std::exp (-1.0 / (seconds * sampleRate));
     }
+
+    // The lowest note a harp string is asked for: key 21, the lowest that plays, an octave down
+    // with the range "Up and down", and a key lock's snap of a semitone below that (about 13 Hz).
+    constexpr int lowestStringNote = 21 - 12 - 1;
+
+    /** A string line long enough for one period of the lowest string at this rate. */
+    size_t stringLengthFor (double sampleRate)
+    {
+        const double lowestHz = 440.0 * std::pow (2.0, (lowestStringNote - 69) / 12.0);
+        return (size_t) std::ceil (sampleRate / lowestHz) + VoiceBuffer::stringHeadroom;
+    }
 } // namespace
 
 SoundEngine::SoundEngine()
@@ -59,6 +70,8 @@ void SoundEngine::prepare (double newSampleRate)
     sounds.clear();
     sounds.reserve (soundCapacity);
     voiceBuffers.resize (voiceBufferCount);
+    for (auto& buffer : voiceBuffers)
+        buffer.stringLine.assign (stringLengthFor (sampleRate), 0.0f);
     freeBuffers.reserve (voiceBufferCount);
     padNotes.clear();
     padNotes.reserve (maxPadNotes);

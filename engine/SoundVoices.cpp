@@ -316,10 +316,11 @@ void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int f
                 }
 
                 // stringDelay whole samples, then the allpass for the fraction.
+                const int stringLength = (int) b.stringLine.size();
                 int newer = b.writeIndex - (int) b.stringDelay;
                 if (newer < 0)
-                    newer += VoiceBuffer::stringLength;
-                const int older = newer > 0 ? newer - 1 : VoiceBuffer::stringLength - 1;
+                    newer += stringLength;
+                const int older = newer > 0 ? newer - 1 : stringLength - 1;
                 const double read = b.tuningCoefficient * (b.stringLine[(size_t) newer] - b.tuningState)
                                   + b.stringLine[(size_t) older];
                 b.tuningState = read;
@@ -327,7 +328,8 @@ void SoundEngine::renderNamedVoiceOf (Sound& s, float* left, float* right, int f
                 b.loopState += (read - b.loopState) * b.loopSmoothing;
                 const double written = b.loopState * b.loopGain + excitation;
                 b.stringLine[(size_t) b.writeIndex] = (float) written;
-                b.writeIndex = (b.writeIndex + 1) % VoiceBuffer::stringLength;
+                if (++b.writeIndex == stringLength)
+                    b.writeIndex = 0;
 
                 // The burst's random offset would ring in the loop as DC long after the note:
                 // once the burst is in the string, its mean comes out of it.
@@ -461,8 +463,9 @@ void SoundEngine::removeBurstOffset (VoiceBuffer& b) noexcept
 
     // A burst longer than the line (a very low string) has its last stretch in it.
     const auto mean = (float) (b.excitationSum / b.excitationLength);
-    for (int k = 1; k <= std::min (b.excitationLength, VoiceBuffer::stringLength); ++k)
-        b.stringLine[(size_t) ((b.writeIndex - k + VoiceBuffer::stringLength) % VoiceBuffer::stringLength)] -= mean;
+    const int stringLength = (int) b.stringLine.size();
+    for (int k = 1; k <= std::min (b.excitationLength, stringLength); ++k)
+        b.stringLine[(size_t) ((b.writeIndex - k + stringLength) % stringLength)] -= mean;
 }
 
 void SoundEngine::tuneString (VoiceBuffer& b, double frequency, double ringSeconds) const
@@ -498,7 +501,8 @@ void SoundEngine::tuneString (VoiceBuffer& b, double frequency, double ringSecon
     // samples, and an allpass for the fraction left (kept within 0.5..1.5, where it is flattest).
     const double feedback = 1.0 - smoothing;
     const double smoothingDelay = std::atan2 (feedback * std::sin (w), 1.0 - feedback * cosW) / w;
-    const double rest = std::clamp (sr / frequency - smoothingDelay, 1.5, 4092.0);
+    const double longest = (double) b.stringLine.size() - VoiceBuffer::stringHeadroom;
+    const double rest = std::clamp (sr / frequency - smoothingDelay, 1.5, longest);
     const double whole = std::floor (rest - 0.5);
     const double fraction = rest - whole;
     b.stringDelay = whole;
