@@ -1,6 +1,7 @@
 #include "editor/FieldView.h"
 
 #include "core/PlovisProcessor.h"
+#include "editor/CellGlyph.h"
 #include "editor/DisplayFonts.h"
 #include "editor/EditorTheme.h"
 #include "engine/SoundChoice.h"
@@ -731,15 +732,9 @@ const juce::Image& FieldView::glyphImage (juce::juce_wchar c, int lit)
     const auto m = getDisplayFont (100.0f).getStringWidthFloat ("M") / 100.0f;
     const auto font = getDisplayFont (std::min (cellH * 1.1f, cellW * 0.92f / std::max (m, 0.1f)));
 
-    juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (font, juce::String::charToString (c), 0.0f, 0.0f);
-    const auto box = glyphs.getBoundingBox (0, -1, true);
-    const float k = std::min (cellW * 1.02f / std::max (box.getWidth(), 1.0f), 1.0f);
-
     juce::Graphics g (image);
     g.setColour (juce::Colour (grey, grey, (juce::uint8) (grey - 2), (juce::uint8) 255));
-    glyphs.draw (g, juce::AffineTransform::scale (k).translated ((cellW - k * box.getWidth()) * 0.5f - k * box.getX(),
-                                                                 cellH * 0.5f + k * (font.getAscent() - font.getDescent()) * 0.5f));
+    drawCharacterInCell (g, font, c, { 0.0f, 0.0f, cellW, cellH });
     return image;
 }
 

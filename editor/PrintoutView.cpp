@@ -1,5 +1,6 @@
 #include "editor/PrintoutView.h"
 
+#include "editor/CellGlyph.h"
 #include "editor/DisplayFonts.h"
 #include "editor/EditorTheme.h"
 
@@ -337,9 +338,7 @@ const juce::Image& PrintoutView::glyphMask (juce::juce_wchar c, const juce::Font
         juce::Graphics g (mask);
         g.addTransform (juce::AffineTransform::scale (scale));
         g.setColour (juce::Colours::white);
-        g.setFont (font);
-        g.drawText (juce::String::charToString (c), juce::Rectangle<float> (0.0f, 0.0f, cellWidth, font.getHeight()),
-                    juce::Justification::centred, false);
+        drawCharacterInCell (g, font, c, { 0.0f, 0.0f, cellWidth, font.getHeight() });
     }
 
     return mask;

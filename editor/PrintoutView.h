@@ -76,7 +76,7 @@ private:
     void appendRead (const Plovis::ReadEvent& e);
     void paintLine (juce::Graphics& g, const PrintLine& line, float y, float t, bool isLast, float scale);
 
-    /** A character centred in a cell of the given width and the font's height, as an alpha
+    /** A character fitted into a cell of the given width and the font's height, as an alpha
         mask at the device scale; drawn in the brush colour, it saves a text layout per cell. */
     const juce::Image& glyphMask (juce::juce_wchar c, const juce::Font& font, float cellWidth, float scale);
 

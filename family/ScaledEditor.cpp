@@ -3,6 +3,9 @@
 #include "family/WindowSettings.h"
 #include "family/ZoomRules.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qev
 {
 ScaledEditor::ScaledEditor (juce::AudioProcessor& audioProcessor, juce::Component& contentToShow,
@@ -36,6 +39,30 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& audioProcessor, juce::Componen
 
     setScale (std::max (zoom, minScale));
     constructing = false;
+}
+
+void ScaledEditor::DisplayConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                                                    const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                                                    bool isStretchingBottom, bool isStretchingRight)
+{
+    const auto maxWidth = getMaximumWidth(), maxHeight = getMaximumHeight();
+    const auto baseWidth = editor.baseWidth, baseHeight = editor.baseHeight;
+
+    // A window already larger than fits (brought over from a bigger display) may not grow,
+    // but can still be made smaller.
+    if (baseWidth > 0 && baseHeight > 0)
+        if (const auto area = detail::getDisplayAreaFor (editor.getScreenBounds()))
+        {
+            const auto s = detail::largestFittingScale (baseWidth, baseHeight, *area);
+            const auto fitWidth = (int) std::floor (baseWidth * s), fitHeight = (int) std::floor (baseHeight * s);
+            setMaximumWidth (juce::jlimit (getMinimumWidth(), maxWidth, std::max (fitWidth, previousBounds.getWidth())));
+            setMaximumHeight (juce::jlimit (getMinimumHeight(), maxHeight, std::max (fitHeight, previousBounds.getHeight())));
+        }
+
+    juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop, isStretchingLeft,
+                                                   isStretchingBottom, isStretchingRight);
+    setMaximumWidth (maxWidth);
+    setMaximumHeight (maxHeight);
 }
 
 void ScaledEditor::setScale (double scale)

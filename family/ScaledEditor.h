@@ -9,7 +9,8 @@ namespace qev
 /*  A plug-in editor whose whole content is laid out at one design size and shown
     scaled to the window, between a minimum and a maximum scale at the design's
     aspect ratio. The chosen scale is remembered per window name in the family's
-    Window settings; the first opening shrinks it to fit the main display.
+    Window settings; the first opening shrinks it to fit the main display, and the
+    window's corner grows it no further than it fits its own display.
     Message thread only.
 */
 class ScaledEditor : public juce::AudioProcessorEditor
@@ -38,12 +39,27 @@ public:
     int getDesignHeight() const noexcept { return baseHeight; }
 
 private:
+    /** The size limits at the design's aspect ratio, and no larger than the size menu's
+        sizes may be on the display the window is on. */
+    class DisplayConstrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        explicit DisplayConstrainer (ScaledEditor& owner) : editor (owner) {}
+
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                          const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                          bool isStretchingBottom, bool isStretchingRight) override;
+
+    private:
+        ScaledEditor& editor;
+    };
+
     juce::Component& shownContent;  // not owned: the derived editor builds it first
     juce::String windowName;
     double minScale, maxScale;
     int baseWidth, baseHeight;
     bool constructing = false;
-    juce::ComponentBoundsConstrainer constrainer;
+    DisplayConstrainer constrainer { *this };
     hostwindows::KeepClickable keepClickable { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledEditor)

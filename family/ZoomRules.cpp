@@ -62,13 +62,24 @@ constexpr int sizePercents[] { 60, 75, 85, 100, 115, 125, 150, 175, 200 };
 // The scales a window that does not fit shrinks to, largest first: the menu's sizes
 // and 0.9, which the first opening has always offered.
 constexpr double shrinkSteps[] { 2.0, 1.75, 1.5, 1.25, 1.15, 1.0, 0.9, 0.85, 0.75, 0.6 };
+
+/** The width and height a window may take on a display, with room left for its frame and the task bar. */
+juce::Point<double> roomOn (juce::Rectangle<int> userArea) noexcept
+{
+    return { 0.95 * userArea.getWidth(), (double) std::max (userArea.getHeight() - 80, 0) };
+}
 } // namespace
 
 bool fitsDisplay (double scale, int baseWidth, int baseHeight, juce::Rectangle<int> userArea) noexcept
 {
-    const auto availableWidth = 0.95 * userArea.getWidth();
-    const auto availableHeight = (double) std::max (userArea.getHeight() - 80, 0);
-    return baseWidth * scale <= availableWidth && baseHeight * scale <= availableHeight;
+    const auto room = roomOn (userArea);
+    return baseWidth * scale <= room.x && baseHeight * scale <= room.y;
+}
+
+double largestFittingScale (int baseWidth, int baseHeight, juce::Rectangle<int> userArea) noexcept
+{
+    const auto room = roomOn (userArea);
+    return std::min (room.x / baseWidth, room.y / baseHeight);
 }
 
 double fitZoomToDisplay (double zoom, int baseWidth, int baseHeight, juce::Rectangle<int> userArea) noexcept

@@ -38,6 +38,10 @@ double clampScale (double scale, double minScale, double maxScale) noexcept;
     pixels for the title bar and the task bar. */
 bool fitsDisplay (double scale, int baseWidth, int baseHeight, juce::Rectangle<int> userArea) noexcept;
 
+/** The largest scale at which a design (of a positive size) fits a display as
+    fitsDisplay counts it. */
+double largestFittingScale (int baseWidth, int baseHeight, juce::Rectangle<int> userArea) noexcept;
+
 /** A zoom that fits the display: the zoom itself when it does, otherwise the largest
     smaller size of the size menu, or 0.9, that fits, and 0.6 (or the zoom, when
     smaller) when none does. */

@@ -4,6 +4,7 @@
 #include "family/WindowSettings.h"
 #include "family/ZoomRules.h"
 #include "support/FamilySettingsHome.h"
+#include "support/SimulatedMouse.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,19 @@ TEST_F (EditorWindow, AStoredSizeThatNoLongerFitsOpensAtTheLargestThatDoes)
     EXPECT_EQ (window.content.getSizePercent(), 175);
     EXPECT_EQ (testsupport::readStoredSetting ("Window.settings", "zoom.Quillox window"), "2.0")
         << "the user's choice stays for a larger screen";
+}
+
+TEST_F (EditorWindow, TheCornerStopsWhereTheWindowStillFitsTheDisplay)
+{
+    const juce::Rectangle<int> display { 0, 0, 1920, 1080 };
+    auto& window = open (display);
+    ASSERT_EQ (window.getWidth(), 1536);
+    qev::detail::ScopedMainDisplayArea screen (display);
+
+    ASSERT_TRUE (testsupport::dragResizeCorner (window, 400, 400));
+    EXPECT_EQ (window.getWidth(), 1568);
+    EXPECT_EQ (window.getHeight(), 1000);
+    EXPECT_EQ (window.content.getSizePercent(), 123);
 }
 
 TEST_F (EditorWindow, PaintsBackgroundWordmarkAndTitleAtDesignSizeAndZoomed)

@@ -1,7 +1,12 @@
 #include "editor/PrintoutView.h"
+#include "editor/DisplayFonts.h"
 #include "editor/EditorTheme.h"
+#include "support/FamilySettingsHome.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -186,5 +191,53 @@ TEST (PrintoutPaint, EmptyShowsTheInvitationAndLinesTheirCharactersInKindColours
             if (const auto c = lit.getPixelAt (x, y); c.getBlue() > 150 && c.getBlue() > c.getRed() + 60)
                 ++warble;
     EXPECT_GT (warble, 20);
+}
+
+TEST (PrintoutPaint, EveryReadCharacterPrintsInItsCellInBothFonts)
+{
+    // Ideographs, symbols and the emoji come from faces of the machine and are wider than
+    // a cell (or are the box, where no face has them); block elements are drawn.
+    const juce::juce_wchar characters[] = { 0x65e5, 0x672c, 0x8a9e, 0x266a, 0x263a, 0x1f600, 0x2588, 0x2582, 'a' };
+
+    testsupport::resetFamilySettings();
+
+    for (auto choice : { PlovisUI::terminalFont, PlovisUI::digitalFont })
+    {
+        PlovisUI::chooseDisplayFont (choice);
+
+        for (auto c : characters)
+        {
+            PrintoutView p;
+            p.setBounds (0, 0, 1248, 80);
+            p.addEvent (readOf (60, c));
+            for (int i = 0; i < 20; ++i)
+                p.tick (0.05);
+
+            juce::Image image (juce::Image::RGB, 1248, 80, true);
+            {
+                juce::Graphics g (image);
+                p.paint (g);
+            }
+
+            // One line 78 high: characters 24 high, the newest cell ending 6 pixels left of
+            // the print head at x 1038.
+            const float cell = PlovisUI::getDisplayFont (24.0f).getStringWidthFloat ("M") * 1.08f;
+            const auto inkIn = [&image] (float left, float right)
+            {
+                int ink = 0;
+                for (int x = (int) std::ceil (left); x < (int) right; ++x)
+                    for (int y = 4; y < 76; ++y)
+                        if (const auto px = image.getPixelAt (x, y); std::max ({ px.getRed(), px.getGreen(), px.getBlue() }) > 100)
+                            ++ink;
+                return ink;
+            };
+
+            const auto name = PlovisUI::getDisplayFontName (choice) + " U+" + juce::String::toHexString ((int) c);
+            EXPECT_GE (inkIn (1032.0f - cell, 1032.0f), 12) << name << " does not print";
+            EXPECT_EQ (inkIn (64.0f, 1031.0f - cell) + inkIn (1033.0f, 1037.0f), 0) << name << " spills out of its cell";
+        }
+    }
+
+    PlovisUI::chooseDisplayFont (PlovisUI::terminalFont);
 }
 } // namespace

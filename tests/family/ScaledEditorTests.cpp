@@ -3,11 +3,13 @@
 #include "family/WindowSettings.h"
 #include "family/ZoomRules.h"
 #include "support/FamilySettingsHome.h"
+#include "support/SimulatedMouse.h"
 #include "StubProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace
 {
@@ -251,6 +253,58 @@ TEST_F (ScaledEditorTest, SizeMenuOffersOnlyTheSizesThatFitTheDisplay)
         EXPECT_EQ (items.front().first, "75%");
         EXPECT_EQ (items.back().first, c.largest) << c.w << "x" << c.h;
         editor.reset();
+    }
+}
+
+TEST_F (ScaledEditorTest, TheCornerStopsWhereTheWindowStillFitsItsDisplay)
+{
+    // Opened at 100 % (at the smallest size on the small display), then dragged.
+    struct Case { std::optional<juce::Rectangle<int>> display; int dx, dy; int width, height; };
+    const Case cases[] = {
+        { juce::Rectangle<int> { 0, 0, 1920, 1080 }, 400, 400, 1568, 1000 },       // its height less 80 holds it
+        { juce::Rectangle<int> { 0, 0, 1600, 1200 }, 1000, 60, 1520, 969 },        // 95 % of its width holds it
+        { juce::Rectangle<int> { 0, 0, 1920, 1080 }, -200, -200, 1080, 688 },      // smaller is free
+        { juce::Rectangle<int> { 0, 0, 3840, 2160 }, 4000, 4000, 2560, 1632 },     // the largest scale
+        { juce::Rectangle<int> { 0, 0, 800, 600 }, 400, 400, 896, 571 },           // never below the smallest
+        { std::nullopt, 400, 400, 1907, 1216 },                                    // no display known: as dragged
+    };
+
+    for (const auto& c : cases)
+    {
+        testsupport::resetFamilySettings();
+        auto& opened = open (c.display);
+        qev::detail::ScopedMainDisplayArea screen (c.display);
+        ASSERT_TRUE (testsupport::dragResizeCorner (opened, c.dx, c.dy));
+
+        const auto where = c.display.has_value() ? c.display->toString() : juce::String ("no display");
+        EXPECT_EQ (opened.getWidth(), c.width) << where << " dragged by " << c.dx;
+        EXPECT_EQ (opened.getHeight(), c.height) << where << " dragged by " << c.dx;
+        if (c.display.has_value() && opened.getWidth() > 896)
+            EXPECT_TRUE (qev::detail::fitsDisplay (opened.getCurrentScale(), 1280, 816, *c.display)) << where;
+        editor.reset();
+    }
+}
+
+TEST_F (ScaledEditorTest, AWindowLargerThanItsDisplayCanBeDraggedSmallerButNotLarger)
+{
+    qev::storeZoom (windowName, 1.35);
+    auto& opened = open (std::nullopt);  // as when it was opened on a larger display
+    ASSERT_EQ (opened.getWidth(), 1728);
+    ASSERT_EQ (opened.getHeight(), 1102);
+    qev::detail::ScopedMainDisplayArea screen (juce::Rectangle<int> { 0, 0, 1920, 1080 });
+
+    const std::tuple<int, int, int, int> drags[] = {
+        { 100, 100, 1728, 1102 },   // too large already: no larger
+        { -100, -64, 1628, 1038 },  // smaller, as far as dragged
+        { -200, -128, 1428, 910 },
+        { 400, 400, 1568, 1000 },   // fitting now, it grows only as far as it still fits
+    };
+
+    for (auto [dx, dy, width, height] : drags)
+    {
+        ASSERT_TRUE (testsupport::dragResizeCorner (opened, dx, dy));
+        EXPECT_EQ (opened.getWidth(), width) << dx;
+        EXPECT_EQ (opened.getHeight(), height) << dx;
     }
 }
 

@@ -29,6 +29,26 @@ inline void clickAt (juce::Component& component, juce::Point<float> position, ju
     component.mouseUp (mouseAt (component, position, mods));
 }
 
+/** A press, one move by (dx, dy) and a release on the resize corner of a window (a
+    juce::ResizableCornerComponent among its children), as the user drags it. */
+inline bool dragResizeCorner (juce::Component& window, int dx, int dy)
+{
+    juce::Component* corner = nullptr;
+    for (auto* child : window.getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            corner = child;
+
+    if (corner == nullptr)
+        return false;
+
+    const juce::Point<float> grip (5.0f, 5.0f), to = grip + juce::Point<float> ((float) dx, (float) dy);
+    const auto button = juce::ModifierKeys::leftButtonModifier;
+    corner->mouseDown (mouseAt (*corner, grip, button));
+    corner->mouseDrag (mouseAt (*corner, to, button, grip));
+    corner->mouseUp (mouseAt (*corner, to, {}, grip));
+    return true;
+}
+
 /** Lets posted messages (close requests, change messages, async callbacks) arrive. */
 inline void pumpMessages (int milliseconds = 30)
 {
