@@ -176,7 +176,14 @@ namespace
 /** Stops the plug-in's processing as a VST3 host does with an idle plug-in, leaving it active. */
 void stopProcessing (juce::AudioPluginInstance& plugin)
 {
-    auto* component = static_cast<Steinberg::Vst::IComponent*> (plugin.getPlatformSpecificData());
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+
+    plugin.getExtensions (visitor);
+    auto* component = visitor.component;
     ASSERT_NE (component, nullptr);
 
     Steinberg::Vst::IAudioProcessor* processing = nullptr;
