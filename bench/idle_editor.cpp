@@ -3,12 +3,14 @@
 // native window does, with the message loop running its timers for a few seconds. Prints
 // the process's CPU time over the wall time (cpu_percent), the content's own smoothed cost
 // of a frame (refresh and paint, frame_cost_ms) and the share of the window repainted per
-// frame, at 100 %, 125 % and 200 %; for comparison the same window without the content's
+// frame, at every size the size menu offers and at the size a first start opens at on a
+// 1920 x 1080 display; for comparison the same window without the content's
 // refresh, and with only one cell repainted per frame; then one frame's own work without
 // the message loop, warm and after a rest of a frame period, and the floor of the message
 // loop waking for do-nothing timers of the editor's periods.
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
+#include "family/ZoomRules.h"
 #include "EditorBenchMain.h"
 #include "tests/support/ImageWindow.h"
 
@@ -103,7 +105,37 @@ void measureIdle (benchmark::State& state, Frames frames)
     state.counters["repainted_percent"] = (double) (window.getPaintedPixels() - pixels0) / paints / windowPixels * 100.0;
 }
 void idleEditor (benchmark::State& state) { measureIdle (state, Frames::refreshing); }
-BENCHMARK (idleEditor)->Arg (100)->Arg (125)->Arg (200)->Iterations (30)->Unit (benchmark::kMillisecond);
+
+// The size menu's sizes, in percent, as a display large enough for all of them offers them.
+std::vector<int> sizeMenuPercents()
+{
+    std::vector<int> percents;
+    for (const auto& item : qev::detail::makeSizeMenuItems (1.0, PlovisEditor::minimumScale, PlovisEditor::maximumScale,
+                                                            PlovisContent::designWidth, PlovisContent::designHeight, std::nullopt))
+        percents.push_back (item.percent);
+    return percents;
+}
+
+// The size, in percent, at which the editor first opens on a 1920 x 1080 display.
+int firstStartPercent()
+{
+    const juce::Rectangle<int> display (0, 0, 1920, 1080);
+    const auto zoom = qev::detail::fitZoomToDisplay (PlovisEditor::defaultEditorScaleFor (display),
+                                                     PlovisContent::designWidth, PlovisContent::designHeight, display);
+    return juce::roundToInt (zoom * 100.0);
+}
+
+const bool idleEditorRegistered = []
+{
+    auto* menuSizes = benchmark::RegisterBenchmark ("idleEditor", idleEditor);
+    for (auto percent : sizeMenuPercents())
+        menuSizes->Arg (percent);
+    menuSizes->Iterations (30)->Unit (benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark ("idleEditorAtFirstStartOn1920x1080", idleEditor)
+        ->Arg (firstStartPercent())->Iterations (30)->Unit (benchmark::kMillisecond);
+    return true;
+}();
 
 // The same window with the content's refresh stopped: what the framework's timers, the
 // window's vertical blank and the message loop cost by themselves.
@@ -145,7 +177,7 @@ void idleFrame (benchmark::State& state)
     for (auto _ : state)
         rig.frame();
 }
-BENCHMARK (idleFrame)->Arg (100)->Arg (125)->Arg (200)->Iterations (600)->Unit (benchmark::kMicrosecond);
+BENCHMARK (idleFrame)->Arg (100)->Arg (125)->Arg (200)->Arg (firstStartPercent())->Iterations (600)->Unit (benchmark::kMicrosecond);
 
 double threadCpuMicroseconds()
 {

@@ -86,6 +86,12 @@ juce::juce_wchar scrambledGlyph (int v)
 
 constexpr float unseenGlow = 1.0e-30f;
 
+// A device coordinate that falls on a pixel boundary, short of float noise.
+bool onPixelBoundary (float v)
+{
+    return std::abs (v - std::round (v)) < 0.001f;
+}
+
 float parameterValue (PlovisProcessor& p, const char* id)
 {
     auto* value = p.apvts.getRawParameterValue (id);
@@ -165,6 +171,7 @@ void FieldView::markChangedAreas()
     }
 
     const int columns = field.columns, rows = field.rows;
+    const auto origin = deviceOrigin();
     juce::RectangleList<int> areas;
     int changedCells = 0;
 
@@ -190,17 +197,15 @@ void FieldView::markChangedAreas()
             const int end = last + 1;
 
             changedCells += end - c;
-            areas.add (cellArea (c, r, end));
+            areas.add (cellArea (c, r, end, origin));
             c = end;
         }
 
     if (changedCells == 0)
         return;
 
-    // Drawn at a fractional place the frame image is resampled, and what a pixel shows then
-    // depends on where the repainted area starts; there only whole repaints keep the pixels.
-    // Past a third of the field, one area also costs less than the many.
-    if (! drawnAtWholePixels || changedCells * 3 > field.cellCount)
+    // Past a third of the field, one area costs less than the many.
+    if (changedCells * 3 > field.cellCount)
     {
         repaint();
         return;
@@ -214,6 +219,40 @@ void FieldView::markChangedAreas()
 
         if (const auto crossing = area.getIntersection (hintLine); ! crossing.isEmpty())
             repaint (wholeHintGlyphs (crossing));
+    }
+
+    repaintRuleRowsReached (areas, origin);
+}
+
+void FieldView::repaintRuleRowsReached (const juce::RectangleList<int>& areas, juce::Point<float> origin)
+{
+    // Where the rule's top or bottom side lies between device pixels it covers rows in part,
+    // and the renderer blends the first pixel of a partly covered run its own way: an area
+    // reaching such a side takes the side's whole length along, so its runs start where a
+    // whole paint starts them.
+    const auto bounds = getLocalBounds();
+    const auto deviceRows = [&] (int top, int bottom)
+    {
+        return juce::Range<float> (origin.y + (float) top * paintScale, origin.y + (float) bottom * paintScale);
+    };
+    const auto pixelRows = [] (juce::Range<float> rows)
+    {
+        return juce::Range<int> ((int) std::floor (rows.getStart()), (int) std::ceil (rows.getEnd()));
+    };
+
+    for (const auto& side : { bounds.withHeight (1), bounds.withTop (bounds.getBottom() - 1) })
+    {
+        const auto rows = deviceRows (side.getY(), side.getBottom());
+
+        if (onPixelBoundary (rows.getStart()) && onPixelBoundary (rows.getEnd()))
+            continue;
+
+        for (const auto& area : areas)
+            if (pixelRows (deviceRows (area.getY(), area.getBottom())).intersects (pixelRows (rows)))
+            {
+                repaint (side);
+                break;
+            }
     }
 }
 
@@ -269,16 +308,19 @@ bool FieldView::cellChanged (int cell) const
         && shownLevel (cell, displayedCharacter (cell)) != drawnLevel[(size_t) cell];
 }
 
-juce::Rectangle<int> FieldView::cellArea (int column, int row, int endColumn) const
+juce::Rectangle<int> FieldView::cellArea (int column, int row, int endColumn, juce::Point<float> origin) const
 {
-    // The frame image holds the field at device pixels.
-    const float toViewX = (float) getWidth() / (float) frameImage.getWidth();
-    const float toViewY = (float) getHeight() / (float) frameImage.getHeight();
-    const float x0 = (float) juce::roundToInt (column * cellW) * toViewX;
-    const float x1 = (float) juce::roundToInt (endColumn * cellW) * toViewX;
-    const float y0 = (float) juce::roundToInt (row * cellH) * toViewY;
-    const float y1 = (float) juce::roundToInt ((row + 1) * cellH) * toViewY;
-    return juce::Rectangle<float> (x0, y0, x1 - x0, y1 - y0).getSmallestIntegerContainer();
+    // The cells' pixels in the frame image, where the window shows them: the image lies at
+    // a whole device pixel next to the view's origin, on whichever side the renderer rounds
+    // it to. Mapped back to view coordinates rounding outward, the area's repaint covers
+    // those device pixels.
+    const float x0 = std::floor (origin.x) + (float) juce::roundToInt (column * cellW);
+    const float x1 = std::ceil (origin.x) + (float) juce::roundToInt (endColumn * cellW);
+    const float y0 = std::floor (origin.y) + (float) juce::roundToInt (row * cellH);
+    const float y1 = std::ceil (origin.y) + (float) juce::roundToInt ((row + 1) * cellH);
+    return juce::Rectangle<float>::leftTopRightBottom ((x0 - origin.x) / paintScale, (y0 - origin.y) / paintScale,
+                                                      (x1 - origin.x) / paintScale, (y1 - origin.y) / paintScale)
+        .getSmallestIntegerContainer();
 }
 
 juce::Rectangle<int> FieldView::idleHintLine() const
@@ -861,7 +903,8 @@ void FieldView::paint (juce::Graphics& g)
 
     cellW = (float) w / (float) field.columns;
     cellH = (float) h / (float) field.rows;
-    drawnAtWholePixels = mapsToWholeDevicePixels (scale);
+    paintScale = scale;
+    drawnAtWholePixels = mapsToWholeDevicePixels();
 
     if (needsFullRedraw)
         redrawAll();
@@ -874,9 +917,8 @@ void FieldView::paint (juce::Graphics& g)
     }
     else
     {
-        g.drawImage (frameImage, getLocalBounds().toFloat());
-        g.setColour (Palette::rule);
-        g.drawRect (getLocalBounds(), 1);
+        drawFrameBetweenPixels (g, scale);
+        drawRuleBetweenPixels (g);
     }
 
     if (showsIdleHint() && g.clipRegionIntersects (idleHintLine()))
@@ -987,14 +1029,69 @@ void FieldView::drawFrameCopy (juce::Graphics& g)
             g.fillRect (side);
 }
 
-bool FieldView::mapsToWholeDevicePixels (float scale) const
+bool FieldView::mapsToWholeDevicePixels() const
 {
-    const auto whole = [] (float v) { return std::abs (v - std::round (v)) < 0.001f; };
-    auto* top = getTopLevelComponent();
-    const auto toDevice = scale / (float) juce::Component::getApproximateScaleFactorForComponent (this);
-    const auto origin = top->getLocalPoint (this, juce::Point<float>()) * toDevice;
+    const auto origin = deviceOrigin();
 
-    return whole (origin.x) && whole (origin.y) && whole ((float) getWidth() * scale) && whole ((float) getHeight() * scale);
+    return onPixelBoundary (origin.x) && onPixelBoundary (origin.y)
+        && onPixelBoundary ((float) getWidth() * paintScale) && onPixelBoundary ((float) getHeight() * paintScale);
+}
+
+void FieldView::drawFrameBetweenPixels (juce::Graphics& g, float scale)
+{
+    // One unit a device pixel: the frame image, already at device size, is then copied pixel
+    // for pixel at the whole device pixel the renderer rounds the view's origin to, so what a
+    // pixel shows does not depend on the area being repainted.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / scale));
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+    // Filled as an image pattern, as on whole pixels, but the pattern repeats: it fills only
+    // the pixels sure to lie inside the image whichever way the origin rounds, all but the
+    // outermost rows and columns.
+    const int w = frameImage.getWidth(), h = frameImage.getHeight();
+    g.setFillType (juce::FillType (frameImage, {}));
+    g.fillRect (1, 1, w - 2, h - 2);
+
+    // Those as an image, which lands where the pattern does, through only the areas that
+    // reach them.
+    juce::RectangleList<int> edges;
+    edges.addWithoutMerging ({ 0, 0, w, 1 });
+    edges.addWithoutMerging ({ 0, h - 1, w, 1 });
+    edges.addWithoutMerging ({ 0, 1, 1, h - 2 });
+    edges.addWithoutMerging ({ w - 1, 1, 1, h - 2 });
+
+    if (g.reduceClipRegion (edges))
+        g.drawImageAt (frameImage, 0, 0);
+}
+
+void FieldView::drawRuleBetweenPixels (juce::Graphics& g)
+{
+    // Drawn as one rectangle, whose corners come out as they always have, through only the
+    // areas that reach its sides: its edge table clipped to the many areas of a frame would
+    // cost more than everything else here.
+    const auto bounds = getLocalBounds();
+    juce::RectangleList<int> sides;
+
+    for (const auto& side : { bounds.withHeight (1), bounds.withTop (bounds.getBottom() - 1),
+                              bounds.withWidth (1), bounds.withLeft (bounds.getRight() - 1) })
+        sides.addWithoutMerging (side);
+
+    juce::Graphics::ScopedSaveState saved (g);
+
+    if (g.reduceClipRegion (sides))
+    {
+        g.setColour (Palette::rule);
+        g.drawRect (bounds, 1);
+    }
+}
+
+juce::Point<float> FieldView::deviceOrigin() const
+{
+    // Where the window's device pixels put the view's origin, at the scale of the last paint.
+    auto* top = getTopLevelComponent();
+    const auto toDevice = paintScale / (float) juce::Component::getApproximateScaleFactorForComponent (this);
+    return top->getLocalPoint (this, juce::Point<float>()) * toDevice;
 }
 
 //==============================================================================

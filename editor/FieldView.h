@@ -106,12 +106,17 @@ private:
     /** The first column from this one on whose level differs from its drawn level (columns when none). */
     int nextLevelChange (int row, int column) const;
     bool cellChanged (int cell) const;
-    juce::Rectangle<int> cellArea (int column, int row, int endColumn) const;
+    /** The view area whose repaint covers those cells' device pixels, for a view origin in device pixels. */
+    juce::Rectangle<int> cellArea (int column, int row, int endColumn, juce::Point<float> origin) const;
+    void repaintRuleRowsReached (const juce::RectangleList<int>& areas, juce::Point<float> origin);
     juce::Rectangle<int> idleHintLine() const;
     juce::Rectangle<int> wholeHintGlyphs (juce::Rectangle<int> area) const;
     const juce::Font& idleHintFont() const;
-    bool mapsToWholeDevicePixels (float scale) const;
+    bool mapsToWholeDevicePixels() const;
+    juce::Point<float> deviceOrigin() const;
     void drawFrameCopy (juce::Graphics& g);
+    void drawFrameBetweenPixels (juce::Graphics& g, float scale);
+    void drawRuleBetweenPixels (juce::Graphics& g);
     void drawIdleHint (juce::Graphics& g);
     bool validCell (int cell) const noexcept { return cell >= 0 && cell < field.cellCount; }
 
@@ -162,6 +167,7 @@ private:
     bool needsFullRedraw = true;
     bool hintDrawn = false;
     bool drawnAtWholePixels = false;  // the frame image lands on whole device pixels
+    float paintScale = 1.0f;  // the device pixels per view unit of the last paint
     juce::GlyphArrangement hintGlyphs;
     juce::Rectangle<float> hintArea;
     juce::Font hintFont;

@@ -1,11 +1,13 @@
 #include "core/PlovisProcessor.h"
 #include "editor/PlovisEditor.h"
+#include "family/ZoomRules.h"
 #include "support/FamilySettingsHome.h"
 #include "support/ImageWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -74,6 +76,27 @@ juce::MidiBuffer chord()
     return midi;
 }
 
+// The smallest scale, every size the size menu offers, and the size at which a first start
+// opens on a 1920 x 1080 display.
+std::vector<double> scalesToCheck()
+{
+    std::vector<double> scales { PlovisEditor::minimumScale };
+
+    for (const auto& item : qev::detail::makeSizeMenuItems (1.0, PlovisEditor::minimumScale, PlovisEditor::maximumScale,
+                                                            PlovisContent::designWidth, PlovisContent::designHeight, std::nullopt))
+        scales.push_back (item.percent / 100.0);
+
+    const juce::Rectangle<int> display (0, 0, 1920, 1080);
+    scales.push_back (qev::detail::fitZoomToDisplay (PlovisEditor::defaultEditorScaleFor (display),
+                                                     PlovisContent::designWidth, PlovisContent::designHeight, display));
+    return scales;
+}
+
+std::string percentName (const ::testing::TestParamInfo<double>& info)
+{
+    return "Percent" + std::to_string (juce::roundToInt (info.param * 100.0)) + "_" + std::to_string (info.index);
+}
+
 class RepaintedAreas : public ::testing::TestWithParam<double>
 {
 };
@@ -101,13 +124,13 @@ TEST_P (RepaintedAreas, ComposeTheSamePictureAsAFullPaint)
     EXPECT_EQ (countDifferentPixels (rig.window->getImage(), rig.window->paintEverything()), 0) << "released";
 }
 
-INSTANTIATE_TEST_SUITE_P (Scales, RepaintedAreas, ::testing::Values (0.7, 1.0, 1.25, 2.0));
+INSTANTIATE_TEST_SUITE_P (Scales, RepaintedAreas, ::testing::ValuesIn (scalesToCheck()), percentName);
 
-// With nothing playing only the rain's changed cells are repainted: the field and the
-// printout no longer repaint whole every frame.
+// With nothing playing only the rain's changed cells are repainted, at every size: the
+// field and the printout do not repaint whole every frame.
 TEST (IdleEditor, RepaintsOnlyTheRainsCells)
 {
-    for (double scale : { 1.0, 2.0 })
+    for (double scale : scalesToCheck())
     {
         EditorInWindow rig (scale);
         rig.frames (30);
@@ -119,6 +142,44 @@ TEST (IdleEditor, RepaintsOnlyTheRainsCells)
 
         EXPECT_GT (perFrame, 0.0) << scale;  // the rain still falls
         EXPECT_LT (perFrame, windowPixels * 0.06) << scale;
+    }
+}
+
+// At a scale that puts the field on fractional device pixels, the window shows the frame
+// image pixel for pixel at the whole device pixel nearest the field's place, not resampled.
+TEST (FieldInWindow, ShowsItsFrameImageAtWholeDevicePixels)
+{
+    for (double scale : { 1.25, 1.15, 1.2 })
+    {
+        EditorInWindow rig (scale);
+        auto& view = rig.editor->content.fieldView;
+        rig.frame (chord());
+        rig.frames (20);  // waves, halos and lit characters; the idle hint is gone
+
+        const auto origin = rig.window->getLocalPoint (&view, juce::Point<float>());
+        // The field's top left corner lies between device pixels.
+        ASSERT_TRUE (origin.x != std::round (origin.x) || origin.y != std::round (origin.y)) << scale;
+        const int left = juce::roundToInt (origin.x), top = juce::roundToInt (origin.y);
+
+        const auto frame = view.getFrameImage();
+        const auto& shown = rig.window->getImage();
+        ASSERT_EQ (frame.getWidth(), juce::roundToInt (view.getWidth() * scale));
+
+        // Inside the rule round the field's edge.
+        const int rim = (int) std::ceil (scale) + 1;
+        int compared = 0, different = 0, lit = 0;
+
+        for (int y = rim; y < frame.getHeight() - rim; ++y)
+            for (int x = rim; x < frame.getWidth() - rim; ++x)
+            {
+                const auto expected = frame.getPixelAt (x, y);
+                different += shown.getPixelAt (left + x, top + y).getARGB() != expected.getARGB() ? 1 : 0;
+                lit += expected.getBrightness() > 0.5f ? 1 : 0;
+                ++compared;
+            }
+
+        EXPECT_EQ (different, 0) << scale << ": " << different << " of " << compared;
+        EXPECT_GT (lit, 20) << scale;
     }
 }
 
