@@ -6,6 +6,7 @@
 #include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
+#include "core/SongTransport.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
 
@@ -155,7 +156,11 @@ private:
     void allNotesOff();
 
     void followSongClock (double hostSeconds);
+    void restartSongClock (const SongTransport::Block& transport, int sample);
     void renderSpan (juce::AudioBuffer<float>& buffer, int from, int to);
+    /** Renders from rendered up to position, restarting the clock and wrapping the host's loop
+        at their own samples on the way; rendered moves to position. */
+    void renderUpTo (juce::AudioBuffer<float>& buffer, int& rendered, int position, SongTransport::Block& transport);
 
     /** A raw parameter's plain value; a value that is not finite reads as the parameter's
         default, and one outside its range is clamped into it. */
@@ -165,7 +170,7 @@ private:
 
     //==============================================================================
     bool transportJumped = false;
-    bool loopWrapHandled = false;
+    SongTransport songTransport;
 
     Plovis::Engine engine;
     juce::SpinLock engineLock;
@@ -200,11 +205,9 @@ private:
     int64_t runningSampleCount = 0;
 
     bool outputMuted = false;
-    bool hostWasPlaying = false;
-    bool clockRestartPending = false;   // the song started from silence, still in a pre-roll
-    double expectedPpqAtBlockEnd = -1.0;
     double hostBpm = 120.0;
     std::atomic<double> lastHostBpm { 120.0 };   // hostBpm for other threads (the tail)
+    std::atomic<int> reportedLatencySamples { 0 };   // the latency last handed to the host
 
     bool sustainDown = false;
     std::array<bool, numKeys> releasePending {};

@@ -90,7 +90,10 @@ void PlovisProcessor::pollHostReports()
 void PlovisProcessor::handleAsyncUpdate()
 {
     if (latencyCheckPending.exchange (false))
-        setLatencySamples (computeLatencySamples());
+    {
+        reportedLatencySamples = computeLatencySamples();
+        setLatencySamples (reportedLatencySamples.load());
+    }
 
     updateHostDisplay (ChangeDetails {}
                            .withProgramChanged (programChanged.exchange (false))
