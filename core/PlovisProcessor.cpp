@@ -256,6 +256,9 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     const auto handleAt = [&] (int position, const juce::MidiMessage& message)
     {
+        if (message.isNoteOn())
+            songTransport.noteOnAt (transport, position, sampleRate);
+
         renderUpTo (buffer, rendered, position, transport);
         handleMidiMessage (message);
     };

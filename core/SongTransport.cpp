@@ -59,6 +59,17 @@ SongTransport::Block SongTransport::read (const Position& position, int numSampl
     return block;
 }
 
+void SongTransport::noteOnAt (Block& block, int sample, double sampleRate) noexcept
+{
+    // Only while the song's first audio is still awaited, in a later block or later in this one.
+    if (! (clockRestartPending && block.playing) && block.clockRestartSample <= sample)
+        return;
+
+    clockRestartPending = false;
+    block.clockRestartSample = sample;
+    block.songSecondsAtClockRestart = block.hasPosition ? block.hostSeconds + sample / sampleRate : 0.0;
+}
+
 void SongTransport::placeClockRestart (Block& block, int numSamples, double sampleRate, int latencySamples) noexcept
 {
     if (! block.hasPosition)

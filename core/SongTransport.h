@@ -6,7 +6,8 @@
 
     It tells the block loop the tempo, the host's position for the clock follow, whether the song
     starts again at the block's start, and the samples inside the block where the engine's clock
-    restarts (where the song's first audio is due) and where a host loop wraps. The block loop
+    restarts (where the song's first audio is due, or at its first note when the host hands that
+    over sooner) and where a host loop wraps. The block loop
     renders up to each of those samples and acts there. Plain data; allocates nothing.
 */
 class SongTransport
@@ -38,6 +39,12 @@ public:
         host that compensates it hands over the song's first audio that much before the song's
         start. */
     Block read (const Position& position, int numSamples, double sampleRate, int latencySamples) noexcept;
+
+    /** A note-on at this sample of the block. The first one the host hands over before the song's
+        first audio is due starts the song there: a host whose position runs a little behind what
+        it hands over (one that rounds its position, say) hands the song's first note over a few
+        samples before the position reaches the due point. */
+    void noteOnAt (Block& block, int sample, double sampleRate) noexcept;
 
     /** The block loop restarted the song at the loop wrap; the next block, which starts before
         where this one was expected to end, is then no jump back to restart for. */

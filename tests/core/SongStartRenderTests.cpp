@@ -71,12 +71,15 @@ struct Export
     int preRollBeyondLatency;   // a host rolls at least the latency before the song's start
     int blockSize;
     int firstBlock;             // a first block of another length, 0 for none
+    int handedEarly = 0;        // samples by which the host hands the events over before their
+                                // time by its position, as one that rounds its position does
 };
 
 juce::String describe (const Export& e)
 {
     return "pre-roll " + juce::String (e.preRollBeyondLatency) + " beyond the latency, blocks of "
-           + juce::String (e.blockSize) + ", first block " + juce::String (e.firstBlock);
+           + juce::String (e.blockSize) + ", first block " + juce::String (e.firstBlock) + ", events handed "
+           + juce::String (e.handedEarly) + " early";
 }
 
 int programNamed (PlovisProcessor& processor, const juce::String& name)
@@ -89,8 +92,8 @@ int programNamed (PlovisProcessor& processor, const juce::String& name)
 
 /** The song as a host exports it: the instance idles, its transport stopped, then the host
     pre-rolls and hands over the song's events as early as the latency the instance reports, so
-    that its audio lines up with the song. Both channels of every sample from where the song's
-    first audio is due. */
+    that its audio lines up with the song. Both channels of every sample from where the host
+    hands over the song's start. */
 std::vector<float> exportSong (const Sound& sound, const Export& e, int idleBlocks)
 {
     auto processor = std::make_unique<PlovisProcessor>();
@@ -108,25 +111,25 @@ std::vector<float> exportSong (const Sound& sound, const Export& e, int idleBloc
 
     const int latency = processor->getLatencySamples();
     const auto events = songEvents();
-    const auto firstDue = -(int64_t) latency;
-    const auto end = firstDue + (int64_t) std::llround (songSeconds * sound.sampleRate);
+    const auto songStart = -(int64_t) latency - e.handedEarly;   // where the host hands the song's start over
+    const auto end = songStart + (int64_t) std::llround (songSeconds * sound.sampleRate);
 
     std::vector<float> out;
     host.playing = true;
-    host.position = firstDue - e.preRollBeyondLatency;
+    host.position = songStart - e.preRollBeyondLatency;
 
     for (int n = e.firstBlock > 0 ? e.firstBlock : e.blockSize; host.position < end; n = e.blockSize)
     {
         juce::MidiBuffer midi;
 
         for (const auto& event : events)
-            if (const auto at = std::llround (event.seconds * sound.sampleRate) + firstDue - host.position; at >= 0 && at < n)
+            if (const auto at = std::llround (event.seconds * sound.sampleRate) + songStart - host.position; at >= 0 && at < n)
                 midi.addEvent (event.message, (int) at);
 
         const auto block = renderBlock (*processor, n, midi);
 
         for (int i = 0; i < n; ++i)
-            if (host.position + i >= firstDue && host.position + i < end)
+            if (host.position + i >= songStart && host.position + i < end)
                 for (int channel = 0; channel < 2; ++channel)
                     out.push_back (block.getSample (channel, i));
 
@@ -170,6 +173,12 @@ const Export hostExports[] {
     { 777, 1000, 640 },
     { 333, 64, 0 },
 };
+
+const Export earlyHostExports[] {
+    { 1000, 512, 0, 3 },
+    { 378, 1024, 384, 6 },
+    { 0, 480, 0, 40 },
+};
 } // namespace
 
 TEST (SongStartRender, ASongRendersTheSameHoweverLongTheInstanceIdledBeforeIt)
@@ -188,7 +197,7 @@ TEST (SongStartRender, ASongRendersTheSameHoweverLongTheInstanceIdledBeforeIt)
     {
         SCOPED_TRACE (describe (sound));
 
-        for (const auto& e : hostExports)
+        const auto exportIdle = [&sound] (const Export& e)
         {
             SCOPED_TRACE (describe (e));
             const auto reference = exportSong (sound, e, 1);
@@ -197,7 +206,13 @@ TEST (SongStartRender, ASongRendersTheSameHoweverLongTheInstanceIdledBeforeIt)
             for (const int idleBlocks : { 0, 2, 37, 400 })
                 EXPECT_EQ (firstDifference (exportSong (sound, e, idleBlocks), reference), "none")
                     << "after " << idleBlocks << " idle blocks";
-        }
+        };
+
+        for (const auto& e : hostExports)
+            exportIdle (e);
+
+        for (const auto& e : earlyHostExports)
+            exportIdle (e);
     }
 }
 

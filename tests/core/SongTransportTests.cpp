@@ -32,6 +32,7 @@ struct Case
     int restartSample;
     double songSeconds;
     bool withPosition = true;
+    int noteOnSample = -1;    // a note-on handed over in the first block, -1 for none
 };
 } // namespace
 
@@ -45,6 +46,9 @@ TEST (SongTransport, TheClockRestartsOnceWhereTheSongsFirstAudioIsDue)
         { "a pre-roll shorter than the latency", 5760, -1000.0, { 512, 512 }, 0, 0, -1000.0 / rate },
         { "a host that starts later in the song", 0, 96000.0, { 512, 512 }, 0, 0, 2.0 },
         { "a host without a position", 5760, 0.0, { 512, 512 }, 0, 0, 0.0, false },
+        { "the first note handed over before the due point", 5760, -6150.0, { 384, 640 }, 0, 300, -5850.0 / rate, true, 300 },
+        { "the first note a little before it in its block", 0, -100.0, { 512, 512 }, 0, 97, -3.0 / rate, true, 97 },
+        { "a note after it", 0, -100.0, { 512, 512 }, 0, 100, 0.0, true, 200 },
     };
 
     for (const auto& c : cases)
@@ -56,7 +60,11 @@ TEST (SongTransport, TheClockRestartsOnceWhereTheSongsFirstAudioIsDue)
 
         for (size_t block = 0; block < c.blocks.size(); ++block)
         {
-            const auto read = transport.read (playingAt (position, c.withPosition), c.blocks[block], rate, c.latency);
+            auto read = transport.read (playingAt (position, c.withPosition), c.blocks[block], rate, c.latency);
+
+            if (block == 0 && c.noteOnSample >= 0)
+                transport.noteOnAt (read, c.noteOnSample, rate);
+
             EXPECT_EQ (read.started, block == 0);
 
             if ((int) block == c.restartBlock)
