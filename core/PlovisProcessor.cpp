@@ -155,6 +155,46 @@ void PlovisProcessor::renderSpan (juce::AudioBuffer<float>& buffer, int from, in
         engine.render (buffer.getWritePointer (0, from), buffer.getWritePointer (1, from), to - from);
 }
 
+void PlovisProcessor::renderUpTo (juce::AudioBuffer<float>& buffer, int& rendered, int position,
+                                  SongTransport::Block& transport)
+{
+    const auto renderTo = [&] (int end)
+    {
+        renderSpan (buffer, rendered, end);
+        rendered = std::max (rendered, end);
+    };
+
+    // The clock restart and the loop wrap act at their own samples, before any event there.
+    for (;;)
+    {
+        const int restartAt = transport.clockRestartSample;
+        const int wrapAt = transport.loopWrapSample;
+        const bool restartDue = restartAt >= 0 && position >= restartAt;
+        const bool wrapDue = wrapAt >= 0 && position >= wrapAt;
+
+        if (restartDue && (! wrapDue || restartAt <= wrapAt))
+        {
+            renderTo (restartAt);
+            restartSongClock (transport, restartAt);
+            transport.clockRestartSample = -1;
+        }
+        else if (wrapDue)
+        {
+            renderTo (wrapAt);
+            engine.restartSong();
+            transportJumped = true;
+            songTransport.loopWrapped();
+            transport.loopWrapSample = -1;
+        }
+        else
+        {
+            break;
+        }
+    }
+
+    renderTo (position);
+}
+
 void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -178,98 +218,40 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     const int numSamples = buffer.getNumSamples();
 
     // Before the host prepares us the engine runs at its default rate; the framework's rate is 0 then.
-    const double sampleRate = engine.getSampleRate();
+    const double sampleRate = preparedRate.load();
 
-    // Host position.
-    double tempo = 120.0;
-    bool playing = false;
-    bool hasPosition = false;
-    bool jumpedBack = false;
-    double hostSeconds = 0.0;
-    int wrapSample = -1;
+    auto* head = getPlayHead();
+    auto transport = songTransport.read (head != nullptr ? head->getPosition() : SongTransport::Position(),
+                                         numSamples, sampleRate, reportedLatencySamples.load());
 
-    if (auto* head = getPlayHead())
+    if (transport.hasTimeSignature)
     {
-        if (const auto position = head->getPosition())
-        {
-            if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 1.0)
-                tempo = *bpm;
-
-            if (const auto sig = position->getTimeSignature(); sig.hasValue() && sig->numerator > 0 && sig->denominator > 0)
-            {
-                timeSigNumerator = sig->numerator;
-                timeSigDenominator = sig->denominator;
-            }
-
-            playing = position->getIsPlaying();
-
-            if (const auto ppq = position->getPpqPosition(); playing && ppq.hasValue() && std::isfinite (*ppq))
-            {
-                hasPosition = true;
-                jumpedBack = expectedPpqAtBlockEnd >= 0.0 && *ppq < expectedPpqAtBlockEnd - 0.01;
-                hostSeconds = *ppq * 60.0 / tempo;
-                expectedPpqAtBlockEnd = numSamples / sampleRate * tempo / 60.0 + *ppq;
-
-                const auto loop = position->getLoopPoints();
-
-                if (position->getIsLooping() && loop.hasValue() && loop->ppqEnd > loop->ppqStart
-                    && *ppq < loop->ppqEnd && expectedPpqAtBlockEnd > loop->ppqEnd + 1e-9)
-                {
-                    const auto at = std::floor ((loop->ppqEnd - *ppq) * 60.0 / tempo * sampleRate);
-                    wrapSample = (int) juce::jlimit (0.0, (double) (numSamples - 1), at);
-                }
-            }
-        }
+        timeSigNumerator = transport.numerator;
+        timeSigDenominator = transport.denominator;
     }
-
-    const bool transportStarted = playing && ! hostWasPlaying;
-    hostWasPlaying = playing;
-
-    if (! playing)
-        expectedPpqAtBlockEnd = -1.0;
 
     const juce::SpinLock::ScopedLockType lock (engineLock);
 
     hostProgramReport.reannounce (*this);
 
-    hostBpm = tempo;
-    lastHostBpm.store (tempo, std::memory_order_relaxed);
+    hostBpm = transport.tempo;
+    lastHostBpm.store (hostBpm, std::memory_order_relaxed);
     engine.settings = snapshotSettings (hostBpm);
     engine.listener = this;
 
     if (! switchParams[sHold]->isOn())
         releaseLatchedNotes();
 
-    // A song played from silence starts the engine's clock afresh, so that it renders the same
-    // however long the instance idled before (a session exported twice, say). A host that rolls
-    // a pre-roll before the song (its position still negative) varies its length, so the clock
-    // starts when the song does. A tail that can still be heard is left to ring.
-    if (transportStarted)
-        clockRestartPending = true;
+    if (transport.hasPosition)
+        followSongClock (transport.hostSeconds);
 
-    if (clockRestartPending && playing && (! hasPosition || hostSeconds >= -1.0e-9))
-    {
-        clockRestartPending = false;
-
-        if (engine.isIdle() && transportInfo.outputPeak.load() < quietPeak)
-        {
-            engine.restartClock();
-            runningSampleCount = 0;
-        }
-    }
-
-    if (hasPosition)
-        followSongClock (hostSeconds);
-
-    // Song restart. A Restart request is consumed by any restart, so it never fires twice.
-    const bool wrapHandledLastBlock = std::exchange (loopWrapHandled, false);
-    const bool restartForTransport = transportStarted || (jumpedBack && ! wrapHandledLastBlock);
+    // A Restart request is consumed by any restart, so it never fires twice.
     const bool restartRequested = songRestartRequested.exchange (false);
 
-    if (restartForTransport || restartRequested)
+    if (transport.restartSong || restartRequested)
         engine.restartSong();
 
-    transportJumped = transportStarted || jumpedBack;
+    transportJumped = transport.started || transport.jumpedBack;
 
     // A load that arrives while the output is already quiet needs no fade.
     if (outputMuted || transportInfo.outputPeak.load() < quietPeak)
@@ -287,24 +269,12 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     int rendered = 0;
 
-    const auto renderUpToWrap = [&] (int position)
-    {
-        if (wrapSample >= 0 && position >= wrapSample)
-        {
-            renderSpan (buffer, rendered, wrapSample);
-            rendered = std::max (rendered, wrapSample);
-            engine.restartSong();
-            transportJumped = true;
-            loopWrapHandled = true;
-            wrapSample = -1;
-        }
-    };
-
     const auto handleAt = [&] (int position, const juce::MidiMessage& message)
     {
-        renderUpToWrap (position);
-        renderSpan (buffer, rendered, position);
-        rendered = std::max (rendered, position);
+        if (message.isNoteOn())
+            songTransport.noteOnAt (transport, position, sampleRate);
+
+        renderUpTo (buffer, rendered, position, transport);
         handleMidiMessage (message);
     };
 
@@ -323,9 +293,7 @@ void PlovisProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     }
 
     handleScreenNotesBefore (numSamples + 1);
-
-    renderUpToWrap (numSamples);
-    renderSpan (buffer, rendered, numSamples);
+    renderUpTo (buffer, rendered, numSamples, transport);
 
     // Output level, applied per block.
     const float outputDb = rawValue (pOutput);
@@ -369,6 +337,25 @@ void PlovisProcessor::followSongClock (double hostSeconds)
 {
     engine.followHostTempo (hostBpm);
     engine.followHostPosition (hostSeconds);
+}
+
+void PlovisProcessor::restartSongClock (const SongTransport::Block& transport, int sample)
+{
+    // A song played from silence starts the engine's clock afresh where its first audio is due,
+    // so that it renders the same however long the instance idled before (a session exported
+    // twice, say) and however the host rolled its pre-roll. A tail that can still be heard is
+    // left to ring.
+    if (! engine.isIdle() || transportInfo.outputPeak.load() >= quietPeak)
+        return;
+
+    engine.restartClock (transport.songSecondsAtClockRestart);
+
+    // Followed from here on, so that a tempo change keeps what the song schedules in its beat.
+    if (transport.hasPosition)
+        engine.followHostTempo (hostBpm);
+
+    // The editor's playhead counts from the restart, as the engine's sample clock does.
+    runningSampleCount = -sample;
 }
 
 void PlovisProcessor::handleReadEvent (const Plovis::ReadEvent& event)

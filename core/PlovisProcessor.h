@@ -8,6 +8,7 @@
 #include "core/ReadEventQueue.h"
 #include "core/ScreenNoteQueue.h"
 #include "core/SnappedBool.h"
+#include "core/SongTransport.h"
 #include "engine/Engine.h"
 #include "engine/ReadEvent.h"
 
@@ -163,7 +164,11 @@ private:
     void allNotesOff();
 
     void followSongClock (double hostSeconds);
+    void restartSongClock (const SongTransport::Block& transport, int sample);
     void renderSpan (juce::AudioBuffer<float>& buffer, int from, int to);
+    /** Renders from rendered up to position, restarting the clock and wrapping the host's loop
+        at their own samples on the way; rendered moves to position. */
+    void renderUpTo (juce::AudioBuffer<float>& buffer, int& rendered, int position, SongTransport::Block& transport);
 
     /** A raw parameter's plain value; a value that is not finite reads as the parameter's
         default, and one outside its range is clamped into it. */
@@ -173,7 +178,7 @@ private:
 
     //==============================================================================
     bool transportJumped = false;
-    bool loopWrapHandled = false;
+    SongTransport songTransport;
 
     Plovis::Engine engine;
     juce::SpinLock engineLock;
@@ -181,6 +186,7 @@ private:
     // The engine's rate, copied for the threads that read it without the engine lock.
     std::atomic<double> preparedRate { 0.0 };
     LatencyReport latencyReport;
+    std::atomic<int> reportedLatencySamples { 0 };   // the latency last handed to the host
 
 public:
     /** Order of rawParams; choice and integer values are read as the nearest integer. */
@@ -212,9 +218,6 @@ private:
     int64_t runningSampleCount = 0;
 
     bool outputMuted = false;
-    bool hostWasPlaying = false;
-    bool clockRestartPending = false;   // the song started from silence, still in a pre-roll
-    double expectedPpqAtBlockEnd = -1.0;
     double hostBpm = 120.0;
     std::atomic<double> lastHostBpm { 120.0 };   // hostBpm for other threads (the tail)
 

@@ -66,7 +66,12 @@ int PlovisProcessor::computeLatencySamples() const
 
 void PlovisProcessor::reportLatency()
 {
-    latencyReport.report ([this] { setLatencySamples (computeLatencySamples()); });
+    latencyReport.report ([this]
+    {
+        const int latency = computeLatencySamples();
+        reportedLatencySamples = latency;
+        setLatencySamples (latency);
+    });
 }
 
 void PlovisProcessor::parameterChanged (const juce::String&, float)

@@ -83,7 +83,7 @@ bool Engine::isIdle() const noexcept
     return true;
 }
 
-void Engine::restartClock() noexcept
+void Engine::restartClock (double songSeconds) noexcept
 {
     mutationRandom = 1;
     timingRandom = 2;
@@ -92,7 +92,7 @@ void Engine::restartClock() noexcept
     resetVoices();
     robot.clearForPrepare();
     sampleClock = 0;
-    timeOffset = 0.0;
+    timeOffset = songSeconds;
     lastTempo = 0.0;
 }
 

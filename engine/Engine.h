@@ -46,10 +46,10 @@ public:
     /** True when nothing reads, sounds or speaks: no ripple, sound, pad note or busy voice. */
     bool isIdle() const noexcept;
 
-    /** Starts the sample clock, the song time, the random streams and every effect afresh
-        without allocating (prepare ends with it), so that what follows renders the same however
-        long the engine ran before. It cuts whatever still sounds, so only while idle. */
-    void restartClock() noexcept;
+    /** Starts the sample clock, the random streams and every effect afresh, with the song time at
+        songSeconds, without allocating (prepare ends with it), so that what follows renders the
+        same however long the engine ran before. It cuts whatever still sounds, so only while idle. */
+    void restartClock (double songSeconds = 0.0) noexcept;
 
     /** Renders numSamples into left and right, overwriting them, and advances the sample clock. */
     void render (float* left, float* right, int numSamples);

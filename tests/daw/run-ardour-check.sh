@@ -4,6 +4,9 @@
 # track through it, saves the session plain, with factory program 5 and with an edit on top of the
 # program, then checks that each renders audibly, that the edit survives reopening (in the host's
 # view and in the sound) and that every render of the edited session is the same, sample for sample.
+# A second snapshot plays factory program 38 with the robot timing "Sing early", which reports a
+# latency, its first note at the session's first sample; it is exported by several fresh processes
+# after different idle times, and every export must be the same, sample for sample.
 # Usage: run-ardour-check.sh <QUILLOX.vst3 bundle>
 # DAW_CHECK_KEEP=1 keeps the temporary folder (session, exports, logs) for a look afterwards.
 set -uo pipefail
@@ -78,6 +81,8 @@ run_step scan env LD_LIBRARY_PATH="$ardour_lib" "$ardour_lib/ardour-vst3-scanner
 
 run_step record sh -c 'rm -rf "$2" && exec ardour7-lua "$1/record_session.lua" "$1" "$2"' _ "$here" "$session" ||
   fail "recording and editing the session"
+run_step sing-early ardour7-lua "$here/sing_early_session.lua" "$here" "$session" ||
+  fail "making the \"Sing early\" snapshot"
 
 failures=0
 check() {
@@ -92,6 +97,12 @@ render program program || fail "rendering the session with the program"
 fresh_renders=6
 for run in $(seq "$fresh_renders"); do
   render check "edited-$run" || failures=$((failures + 1))
+done
+# The "Sing early" snapshot, each export in a fresh process after its own idle time (seconds).
+sing_early_idles=(0 0.7 1.6 2.9 4)
+for run in "${!sing_early_idles[@]}"; do
+  run_step "render-sing-early-$((run + 1))" ardour7-lua "$here/export_after_idle.lua" "$here" "$session" sing-early \
+    "$exports" "sing-early-$((run + 1))" "${sing_early_idles[$run]}" || failures=$((failures + 1))
 done
 run_step hear ardour7-lua "$here/hear_edit.lua" "$here" "$session" "$exports" ||
   fail "rendering the program and the edit before saving"
@@ -111,6 +122,11 @@ for run in $(seq 2 "$fresh_renders"); do
   [ -f edited-1.wav ] && [ -f "edited-$run.wav" ] && check same edited-1.wav "edited-$run.wav"
 done
 [ -f reopened-a.wav ] && [ -f reopened-b.wav ] && check same reopened-a.wav reopened-b.wav
+# The song whose first note sounds at its start, behind the latency, renders the same whatever the idle.
+[ -f sing-early-1.wav ] && check audible sing-early-1.wav
+for run in $(seq 2 "${#sing_early_idles[@]}"); do
+  [ -f sing-early-1.wav ] && [ -f "sing-early-$run.wav" ] && check same sing-early-1.wav "sing-early-$run.wav"
+done
 
 [ "$reruns" -eq 0 ] || echo "test-daw: Ardour died $reruns time(s) and was run again"
 [ "$failures" -eq 0 ] || fail "$failures check(s) failed"

@@ -14,6 +14,11 @@ common.PROGRAM_REVERB = 0.30
 common.PROGRAM_REVERB_SIZE = 0.65
 common.EDITED_REVERB = 0.55
 
+-- A session whose first note sounds at its very first sample, played by factory program 38
+-- ("Space Whale") with the robot timing "Sing early": 0.12 s of latency at 48 kHz.
+common.SING_EARLY_PROGRAM = 38
+common.SING_EARLY_LATENCY = 5760
+
 local failures = {}
 
 -- A failed expectation is reported at once and the script goes on, so that one run shows every fault.
