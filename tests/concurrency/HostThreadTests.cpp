@@ -18,15 +18,6 @@ namespace
 {
 enum RobotTiming { natural = 1, singEarly = 4 };
 
-/** Turns the message loop until done is set (or a few seconds have passed). */
-void turnMessageLoopUntil (const std::atomic<bool>& done)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (10);
-
-    while (! done.load() && std::chrono::steady_clock::now() < giveUp)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
-
 int latencyAt (double sampleRate) { return (int) std::llround (sampleRate * 0.12); }
 } // namespace
 

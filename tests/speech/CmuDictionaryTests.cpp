@@ -1,6 +1,7 @@
 #include "core/DictionaryLoading.h"
 #include "core/PlovisProcessor.h"
 #include "speech/Dictionary.h"
+#include "support/ProcessorHarness.h"
 #include "tests/speech/SpeechTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -129,9 +130,7 @@ TEST (CmuDictionaryLoading, ProcessorsParseOncePerProcess)
     std::atomic<bool> done { false };
     std::thread other ([&done] { { PlovisProcessor second; } done = true; });
 
-    while (! done.load())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
+    quilloxtest::turnMessageLoopUntil (done);
     other.join();
 
     EXPECT_EQ (d.find ("river")->data(), riverBefore);

@@ -4,6 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <chrono>
+
 namespace quilloxtest
 {
 
@@ -54,6 +57,16 @@ inline juce::AudioBuffer<float> renderBlock (PlovisProcessor& p, int numSamples,
     juce::AudioBuffer<float> buffer (2, numSamples);
     p.processBlock (buffer, midi);
     return buffer;
+}
+
+/** Turns the message loop, as a host's message thread does, until done is set by another
+    thread (or a few seconds have passed). */
+inline void turnMessageLoopUntil (const std::atomic<bool>& done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+    while (! done.load() && std::chrono::steady_clock::now() < giveUp)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 }
 
 } // namespace quilloxtest
